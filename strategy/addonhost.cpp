@@ -15,7 +15,11 @@
 #include <QThread>
 
 #include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <exception>
 #include <memory>
+#include <typeinfo>
 
 namespace {
 
@@ -38,7 +42,55 @@ bool unloadAndSkip(QLibrary& library, const QString& path, const QString& why)
     return skip(path, why);
 }
 
+// The name a reader knows a type by, from the one the compiler encoded.
+QString readableTypeName(const std::type_info* type)
+{
+    if (!type)
+        return QStringLiteral("an exception of unknown type");
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), &std::free);
+    return QString::fromLatin1(status == 0 && name ? name.get() : type->name());
+}
+
+// Inside a handler: the exception being handled, by its type and, for a
+// standard exception, its text. An add-on may throw anything, an int as well.
+QString currentExceptionText()
+{
+    QString text = readableTypeName(abi::__cxa_current_exception_type());
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        const QString what = QString::fromLocal8Bit(e.what());
+        if (!what.isEmpty())
+            text += QStringLiteral(": ") + what;
+    } catch (...) {
+    }
+    return text;
+}
+
+// An add-on is released once, when nothing calls it any more; one that threw
+// before is left alone, its state being unknown.
+void releaseServing(const AddonEntry& e)
+{
+    QString thrown;
+    if (e.addon && e.failure.isEmpty() && !callAddon([&e] { e.addon->release(); }, &thrown))
+        qWarning().noquote() << "add-on release failed:" << e.module->fileName() + ":" << thrown;
+}
+
 } // namespace
+
+bool callAddon(const std::function<void()>& call, QString* thrown)
+{
+    try {
+        call();
+        return true;
+    } catch (...) {
+        if (thrown)
+            *thrown = currentExceptionText();
+        return false;
+    }
+}
 
 AddonRegistry::~AddonRegistry()
 {
@@ -80,24 +132,55 @@ bool AddonRegistry::loadAddon(const QString& path, VorelAddonHost* host)
     }
     if (!host)
         return unloadAndSkip(*library, path, QStringLiteral("no host to bind it to"));
-    VorelAddon* addon = entry(host, kVorelInterfaceVersion);
+    VorelAddon* addon = nullptr;
+    QString thrown;
+    if (!callAddon([&] { addon = entry(host, kVorelInterfaceVersion); }, &thrown))
+        return unloadAndSkip(*library, path, QStringLiteral("the entry point threw %1").arg(thrown));
     if (!addon)
         return unloadAndSkip(*library, path, QStringLiteral("the entry point refused the host"));
-    entries.append(AddonEntry{library.release(), entry, addon});
+    entries.append(AddonEntry{library.release(), entry, addon, QString()});
     return true;
 }
 
 VorelAddon* AddonRegistry::addonAt(int i) const
 {
-    if (i < 0 || i >= entries.size())
+    if (i < 0 || i >= entries.size() || !entries.at(i).failure.isEmpty())
         return nullptr;
     return entries.at(i).addon;
+}
+
+bool AddonRegistry::call(int i, const std::function<void(VorelAddon*)>& call, QString* thrown)
+{
+    VorelAddon* addon = addonAt(i);
+    if (!addon)
+        return false;
+    QString why;
+    if (callAddon([&call, addon] { call(addon); }, &why))
+        return true;
+    unbindFailed(addon, why);
+    if (thrown)
+        *thrown = why;
+    return false;
+}
+
+void AddonRegistry::unbindFailed(VorelAddon* addon, const QString& thrown)
+{
+    for (int i = 0; i < entries.size(); ++i) {
+        AddonEntry& e = entries[i];
+        if (e.addon != addon || !e.failure.isEmpty())
+            continue;
+        e.failure = thrown.isEmpty() ? QStringLiteral("an exception") : thrown;
+        if (boundIndex == i)
+            boundIndex = -1;
+        qWarning().noquote() << "add-on unbound:" << e.module->fileName() + ":" << e.failure;
+        return;
+    }
 }
 
 void AddonRegistry::unloadAll()
 {
     for (const AddonEntry& e : entries) {
-        e.addon->release();
+        releaseServing(e);
         e.module->unload();
         delete e.module;
     }
@@ -121,7 +204,7 @@ VorelAddonHostImpl::~VorelAddonHostImpl()
     // Nothing calls an add-on any more: its object and its indicators go with
     // the host, its library stays loaded until the process ends.
     for (AddonEntry& e : registry.entries) {
-        e.addon->release();
+        releaseServing(e);
         e.addon = nullptr;
     }
     registry.boundIndex = -1;

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class QLibrary;
 class QObject;
 class StockAddonScanner;
@@ -23,7 +25,17 @@ struct AddonEntry
     QLibrary* module = nullptr;
     VorelInterfaceEntry entry = nullptr;
     VorelAddon* addon = nullptr;
+    // What the add-on threw when it was unbound for the rest of the run;
+    // empty while it serves. Nothing calls an add-on that threw once: its
+    // state is unknown from then on.
+    QString failure;
 };
+
+// Runs `call`, a call into an add-on, and keeps whatever it throws from going
+// further (across the worker thread's edge, through Qt's event dispatch, out
+// of the program): false when it threw, with the exception's type, and its
+// text where it has one, in `thrown`.
+bool callAddon(const std::function<void()>& call, QString* thrown);
 
 class AddonRegistry
 {
@@ -36,15 +48,25 @@ public:
     // Tries every file of `dir` (no symbolic links, by name) as an add-on.
     void loadDir(const QString& dir);
     // Binds one library with `host`; false when it is no library, lacks the
-    // export or exports it as no function, refuses, or is a library already
-    // bound under another name, each said in one log line naming the file.
+    // export or exports it as no function, refuses, throws, or is a library
+    // already bound under another name, each said in one log line naming the
+    // file.
     bool loadAddon(const QString& path, VorelAddonHost* host);
 
     int count() const { return entries.size(); }
+    // The add-on of entry i; null out of range and once it was unbound.
     VorelAddon* addonAt(int i) const;
     // The bound add-on, null when none is bound or the index is stale.
     VorelAddon* boundAddon() const { return addonAt(boundIndex); }
-    // Releases every add-on and unloads its library.
+    // Runs `call` with the add-on of entry i, on the GUI thread. When the
+    // add-on throws it is unbound (unbindFailed) and false comes back with
+    // what it threw in `thrown`; false too where entry i serves no add-on.
+    bool call(int i, const std::function<void(VorelAddon*)>& call, QString* thrown = nullptr);
+    // Unbinds `addon` for the rest of the run because it threw `thrown`:
+    // nothing calls it again, the binding lets go of it, and the log says so
+    // in one line naming its file. The library stays loaded.
+    void unbindFailed(VorelAddon* addon, const QString& thrown);
+    // Releases every add-on that still serves and unloads every library.
     void unloadAll();
 
     QVector<AddonEntry> entries;

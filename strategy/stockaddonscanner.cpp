@@ -7,9 +7,11 @@
 #include "core/vorelapplication.h"
 #include "datasource/storedhistory.h"
 #include "strategy/addonhost.h"
+#include "widgets/pagestatus.h"
 #include "widgets/stocklistview.h"
 #include "widgets/vorelstockmsgbox.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -62,6 +64,8 @@ StockAddonScanner::StockAddonScanner(QWidget* parent)
     stack = new QStackedWidget(this);
     stack->setMaximumHeight(28);
     label = new QLabel(QStringLiteral("点击扫描即可智能查找股票组合趋势"), stack);
+    // It may say what an add-on threw: the add-on's words, never markup.
+    fitToPage(label);
     progress = new QProgressBar(stack);
     progress->setRange(0, 100);
     progress->setValue(0);
@@ -97,8 +101,10 @@ StockAddonScanner::~StockAddonScanner()
     // Reports still on their way find no page from now on and are dropped.
     if (vorelApp()->addonScanner == this)
         vorelApp()->addonScanner = nullptr;
-    // The scan ends before the dialog's parts go.
+    // The scan ends before the dialog's parts go; an add-on that threw in it
+    // stays unbound although its end is never shown.
     worker->stop();
+    unbindWhenFailed();
 }
 
 bool StockAddonScanner::isScanning() const
@@ -119,7 +125,7 @@ void StockAddonScanner::onSearch()
     if (scanning)
         return;
     VorelAddonHostImpl* host = VorelAddonHostImpl::instance();
-    if (!host || host->registry.boundIndex == -1) {
+    if (!host || !host->registry.boundAddon()) {
         showMessage(QStringLiteral("警告"), QStringLiteral("请选择策略插件"));
         return;
     }
@@ -139,7 +145,10 @@ void StockAddonScanner::onSearch()
     // trade twice when the same files are scanned again.
     stats = TradeSummary();
     // The add-on of this scan, which the worker's callback runs.
-    worker->setParams(host->registry.boundAddon());
+    const AddonRegistry& registry = host->registry;
+    const QString library = registry.entries.at(registry.boundIndex).module->fileName();
+    run = AddonRun{registry.boundAddon(), QFileInfo(library).fileName(), QString()};
+    worker->setParams(&run);
     worker->setStocks(files.workMap());
     worker->setPool(vorelApp()->stockPool);
     scanning = true;
@@ -149,12 +158,18 @@ void StockAddonScanner::onSearch()
 
 bool StockAddonScanner::scanFile(const QString& path, const QString&, int)
 {
-    VorelAddon* const* addon = StockThreadTarget::currentParams<VorelAddon*>();
-    const QVector<Stock> bars = readHistoryFile(path);
-    if (bars.isEmpty() || !addon || !*addon)
+    AddonRun* const* taken = StockThreadTarget::currentParams<AddonRun*>();
+    AddonRun* run = taken ? *taken : nullptr;
+    if (!run || !run->addon)
         return false;
-    (*addon)->check(historyCode(path), bars);
-    return true;
+    const QVector<Stock> bars = readHistoryFile(path);
+    if (bars.isEmpty())
+        return false;
+    if (callAddon([run, &path, &bars] { run->addon->check(historyCode(path), bars); }, &run->failure))
+        return true;
+    // Nothing calls an add-on again once it threw: the scan has no more to do.
+    StockThreadTarget::current()->requestInterruption();
+    return false;
 }
 
 void StockAddonScanner::onUpdateResult(int percent, const QString&, int)
@@ -184,7 +199,23 @@ void StockAddonScanner::onScannFinished()
     progress->setValue(progress->maximum());
     scanning = false;
     scanButton->setEnabled(true);
-    showMessage(QStringLiteral("汇总"), stats.text());
+    if (!unbindWhenFailed()) {
+        showMessage(QStringLiteral("汇总"), stats.text());
+        return;
+    }
+    const QString failure = QStringLiteral("插件%1出错，已停用：%2").arg(run.file, run.failure);
+    stack->setCurrentIndex(0);
+    showStatus(label, failure);
+    showMessage(QStringLiteral("错误"), failure);
+}
+
+bool StockAddonScanner::unbindWhenFailed()
+{
+    if (run.failure.isEmpty())
+        return false;
+    if (VorelAddonHostImpl* host = VorelAddonHostImpl::instance())
+        host->registry.unbindFailed(run.addon, run.failure);
+    return true;
 }
 
 void StockAddonScanner::onClick(const QString& code, const QString& date)

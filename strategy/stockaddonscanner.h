@@ -4,7 +4,8 @@
 // data/ on a worker thread, lists the trades it reports, shows a trade's
 // recent candles when its row is clicked, and sums the closed trades up when
 // the scan ends. While it exists it is the application's addonScanner, the
-// page the add-on host delivers reports to.
+// page the add-on host delivers reports to. An add-on that throws ends its
+// scan, is unbound for the rest of the run, and the page says which one it was.
 
 #include "core/stock.h"
 
@@ -19,6 +20,7 @@ class QPushButton;
 class QStackedWidget;
 class StockListView;
 class StockThreadTarget;
+class VorelAddon;
 
 // Counters of the closed trades of a scan dialog.
 struct TradeSummary
@@ -56,7 +58,18 @@ public slots:
     void onClick(const QString& code, const QString& date);
 
 private:
+    // The add-on a scan runs; the worker writes what it threw, the GUI thread
+    // reads it once the worker has ended.
+    struct AddonRun
+    {
+        VorelAddon* addon = nullptr;
+        QString file;      // its library's file name, which the page names
+        QString failure;   // what it threw; empty while it serves
+    };
+
     void showMessage(const QString& title, const QString& text);
+    // Unbinds the add-on of the last scan where it threw; true where it did.
+    bool unbindWhenFailed();
 
     CandlestickWidget* chart = nullptr;
     StockListView* listView = nullptr;
@@ -70,6 +83,7 @@ private:
     // is off meanwhile.
     bool scanning = false;
     TradeSummary stats;
+    AddonRun run;
 };
 
 // The bars of `bars` up to and including the last one dated no later than

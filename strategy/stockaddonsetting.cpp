@@ -44,21 +44,37 @@ StockAddonSetting::StockAddonSetting(QWidget* parent)
     connect(addons, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &StockAddonSetting::onChangeAddon);
     // Connected first: adding the first item selects it and shows its details.
+    // Each item keeps its entry's index: an add-on that threw is not listed.
     if (AddonRegistry* r = registry()) {
-        for (int i = 0; i < r->count(); ++i)
-            addons->addItem(r->addonAt(i)->introduction());
+        for (int i = 0; i < r->count(); ++i) {
+            QString introduction;
+            if (r->call(i, [&introduction](VorelAddon* addon) { introduction = addon->introduction(); }))
+                addons->addItem(introduction, i);
+        }
     }
+}
+
+int StockAddonSetting::entryOf(int item) const
+{
+    const QVariant entry = addons->itemData(item);
+    return entry.isValid() ? entry.toInt() : -1;
 }
 
 void StockAddonSetting::onChangeAddon(int index)
 {
     AddonRegistry* r = registry();
-    VorelAddon* addon = r ? r->addonAt(index) : nullptr;
-    if (!addon)
+    const int entry = entryOf(index);
+    if (!r || !r->addonAt(entry))
         return;
-    details->setText(QStringLiteral("介绍%1\n版本:%2\n作者:%3\n提示:%4")
-                         .arg(addon->introduction(), addon->version(), addon->author(),
-                              addon->hint()));
+    QString text;
+    QString thrown;
+    const auto describe = [&text](VorelAddon* addon) {
+        text = QStringLiteral("介绍%1\n版本:%2\n作者:%3\n提示:%4")
+                   .arg(addon->introduction(), addon->version(), addon->author(), addon->hint());
+    };
+    if (!r->call(entry, describe, &thrown))
+        text = QStringLiteral("插件出错，已停用：%1").arg(thrown);
+    details->setPlainText(text);
     fitToDetails();
 }
 
@@ -83,7 +99,9 @@ void StockAddonSetting::fitToDetails()
 
 void StockAddonSetting::onConfig()
 {
-    if (AddonRegistry* r = registry())
-        r->boundIndex = addons->currentIndex();
+    if (AddonRegistry* r = registry()) {
+        const int entry = entryOf(addons->currentIndex());
+        r->boundIndex = r->addonAt(entry) ? entry : -1;
+    }
     close();
 }

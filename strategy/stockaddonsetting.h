@@ -1,7 +1,8 @@
 #pragma once
 
 // "绑定插件": lists the loaded add-ons by their introduction, shows the details
-// of the chosen one and binds it for the rest of the run.
+// of the chosen one and binds it for the rest of the run. An add-on that
+// threw is left out; one that throws here is unbound and its details say so.
 
 #include <QDialog>
 
@@ -20,6 +21,8 @@ public slots:
     void onChangeAddon(int index);
 
 private:
+    // The registry entry of combo item `item`; -1 for none.
+    int entryOf(int item) const;
     // Sizes the dialog for the details shown.
     void fitToDetails();
 

@@ -179,6 +179,9 @@ private slots:
         QTest::newRow("exported for data") << "dataentryaddon" << "not exported as a function";
         QTest::newRow("missing") << "noexportaddon" << "no entry point get_vorel_interface";
         QTest::newRow("refusing") << "refusingaddon" << "refused";
+        QTest::newRow("throwing a standard exception")
+            << "throwingentryaddon" << "the entry point threw std::runtime_error: entry failed";
+        QTest::newRow("throwing an int") << "intentryaddon" << "the entry point threw int";
     }
 
     void entryThatCannotServeIsSkippedWithALogLine()
@@ -287,6 +290,7 @@ private slots:
         QTest::newRow("with the add-on and a copy cut short") << true << "cut" << "addon count:1";
         QTest::newRow("with the add-on and an entry exported for data")
             << true << "dataentryaddon" << "addon count:1";
+        QTest::newRow("with the add-on and an entry that throws") << true << "intentryaddon" << "addon count:1";
     }
 
     void programPrintsTheAddonCount()

@@ -18,9 +18,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
@@ -331,6 +333,38 @@ private slots:
         QVERIFY(vorelApp()->addonScanner == nullptr);
         QCoreApplication::processEvents();   // trades still queued find no page
         QCOMPARE(catcher.seen.size(), 1);
+    }
+
+    // Last: the add-on that throws stays in the registry, unbound.
+    void addonThatThrowsIsUnboundAndTheOthersScan()
+    {
+        writeScanFixture();
+        const QString library = qEnvironmentVariable("VOREL_BINARY_DIR") + "/tests/addon/fixtures/throwingcheckaddon.so";
+        QVERIFY(registry().loadAddon(library, VorelAddonHostImpl::instance()));
+        registry().boundIndex = 1;
+        MessageCatcher catcher;
+        QTest::ignoreMessage(QtWarningMsg, qPrintable("add-on unbound: " + library + ": std::runtime_error: check failed"));
+        StockAddonScanner scanner;
+        scanner.onSearch();
+        QTRY_COMPARE(catcher.seen.size(), 1);
+        const QString failure = QStringLiteral("插件throwingcheckaddon.so出错，已停用：std::runtime_error: check failed");
+        QCOMPARE(catcher.seen.first(), QStringLiteral("错误|") + failure);
+        auto* status = qobject_cast<QLabel*>(scanner.findChild<QStackedWidget*>()->currentWidget());
+        QVERIFY(status);
+        QCOMPARE(status->text(), failure);
+        scanner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scanner));
+        QVERIFY(saveScreenshot(&scanner, "addonscanner-failed"));
+        QCOMPARE(registry().boundIndex, -1);
+        QVERIFY(!registry().addonAt(1));
+
+        // The others bind and scan as before; the one that threw is offered no more.
+        StockAddonSetting dialog;
+        QCOMPARE(dialog.findChild<QComboBox*>()->count(), 1);
+        dialog.onConfig();
+        scanner.onSearch();
+        QTRY_COMPARE(catcher.seen.size(), 2);
+        QVERIFY2(catcher.seen.last().startsWith(QStringLiteral("汇总|次数:3,")), qPrintable(catcher.seen.last()));
     }
 
     void barsUpToKeepsTheDaysUntilTheDate()
