@@ -232,6 +232,10 @@ private slots:
         QCOMPARE(scanner->summary().tradeCount, 0);     // delivered on the GUI thread, later
         QTRY_COMPARE(scanner->summary().tradeCount, 1);
         QCOMPARE(scanner->summary().gainSum, 5.0);
+        // Sold on its buy day, held no day: listed, not summed up.
+        host->report("600000", "", buy, TradePoint{buy.date, 10.5f}, 0, "s");
+        QTRY_COMPARE(scanner->findChild<StockListView*>()->rowCount(), 2);
+        QCOMPARE(scanner->summary().tradeCount, 1);
 
         host->report("600000", "", buy, sell, 1, "s");
         scanner.reset();                                // closed before delivery: dropped

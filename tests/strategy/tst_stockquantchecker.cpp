@@ -490,6 +490,7 @@ private slots:
             // later high counts from there (the first turn is bar 11) up to
             // the day before.
             {4, "fall of 17.9 % on the bar after the high", "trough=14.98 b-14.low=14.5", 0},
+            {4, "fall of 17.9 % on the high's own bar", "trough=14.98 b-15.low=14.5", -1},
             {4, "higher high the day after the turn", "b-10.high=17.2", -1},
             {4, "higher high the day before", "p.high=17.2", -1},
 

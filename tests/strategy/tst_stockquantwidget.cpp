@@ -50,6 +50,18 @@ QVector<Stock> series(std::initializer_list<float> closes)
     return SeriesBuilder().code("600000").closes(closes).bars();
 }
 
+// A checker of type `type` that finds a signal on every day.
+class EveryDayChecker final : public StockQuantChecker
+{
+public:
+    explicit EveryDayChecker(int type) : type(type) {}
+    int typeId() const override { return type; }
+    int check(const QString&, const QVector<Stock>&, int) override { return 0; }
+
+private:
+    const int type;
+};
+
 QStringList rowTexts(QTableWidget* table)
 {
     QStringList rows;
@@ -119,7 +131,9 @@ private slots:
         QTest::newRow("yty 6.5 %") << 2 << 6.5f << 0;
         QTest::newRow("yty 6.0 %") << 2 << 6.0f << 1;
         QTest::newRow("dcz 4.9 % over 4.8") << 3 << 4.9f << 0;
+        QTest::newRow("dcz 4.2 %, over its signal day's 3.6") << 3 << 4.2f << 1;
         QTest::newRow("cxgsp 6.5 % over 6.4") << 4 << 6.5f << 0;
+        QTest::newRow("cxgsp 6.2 %, over yty's 6.0") << 4 << 6.2f << 1;
         QTest::newRow("flzt 4.9 %") << 6 << 4.9f << 0;
         QTest::newRow("flzt 4.8 %") << 6 << 4.8f << 1;
         QTest::newRow("hammer has no limit") << 1 << 10.0f << 1;
@@ -140,6 +154,27 @@ private slots:
         // Without a next day there is nothing to limit.
         table.addStocks(bars.mid(0, 2), 1, 0, type);
         QCOMPARE(table.rowCount(), rows + 1);
+    }
+
+    // Two stocks that signal on each of their three days.
+    void repeatsAsTheTypeAllows_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("hammer, every day") << 1 << 6;
+        QTest::newRow("cxgsp, a stock's first day") << 4 << 2;
+        QTest::newRow("cxgld, a stock's first day") << 5 << 2;
+    }
+
+    void repeatsAsTheTypeAllows()
+    {
+        QFETCH(int, type);
+        QFETCH(int, rows);
+        EveryDayChecker checker(type);
+        StockQuantCheckerWidget tab(&checker);
+        for (const char* code : {"600001", "600002"})
+            tab.onUpdateStocks(code, series({10, 10, 10}), 0, 0);
+        QCOMPARE(tab.table()->rowCount(), rows);
     }
 
     void signalParameterDescribesTheCandle_data()
