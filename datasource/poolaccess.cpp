@@ -14,7 +14,7 @@ QMap<QString, Stock> applicationStockPool()
 AppConfig applicationConfig()
 {
     const VorelApplication* app = vorelApp();
-    return app ? app->config : AppConfig();
+    return app ? app->config : AppConfig::defaults();
 }
 
 bool isSpecialTreatment(const QString& name)

@@ -373,6 +373,9 @@ void PlainApplicationTest::noApplicationObjectOfTheProgram()
     QVERIFY(QCoreApplication::instance());
     QVERIFY(!vorelApp());
     QVERIFY(applicationStockPool().isEmpty());
+    // the settings are the defaults, read from no file and written to none
+    QCOMPARE(applicationConfig().quantHammerMaN, 21);
+    QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 void PlainApplicationTest::pagesThatReadThePoolWorkWithoutOne()
