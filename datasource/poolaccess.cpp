@@ -17,6 +17,11 @@ AppConfig applicationConfig()
     return app ? app->config : AppConfig::defaults();
 }
 
+QString emptyPoolText()
+{
+    return QStringLiteral("股票池为空，没有可以请求的股票");
+}
+
 bool isSpecialTreatment(const QString& name)
 {
     return name.contains(QLatin1String("ST"));

@@ -7,6 +7,7 @@
 #include "core/mail.h"
 #include "core/vorelapplication.h"
 #include "datasource/httpget.h"
+#include "datasource/poolaccess.h"
 #include "datasource/webinterface.h"
 #include "strategy/bidscoring.h"
 #include "widgets/stocklistview.h"
@@ -97,6 +98,13 @@ void StockTailWidget::waitForStart()
     if (now.time().hour() != 14 || now.time().minute() != 50)
         return;
     if (isNonTradingDay(now.date())) {
+        stopped = true;
+        return;
+    }
+    // Only pool stocks are picked: without any the market list is not worth
+    // forty requests, and "nothing picked" would not be what happened.
+    if (vorelApp()->stockPool.isEmpty()) {
+        showStep(emptyPoolText());
         stopped = true;
         return;
     }

@@ -130,9 +130,10 @@ bool runAuctionAt(StockBidWidget& page, const QTime& now, const QDate& weekday)
     page.loader.interval = 10;
     QSignalSpy finished(&page.loader, &DataLoader::sendOK);
     setChinaNow(QDateTime(weekday, now, QTimeZone("Asia/Shanghai")));
-    // A run that asks for nothing ends at once, inside process().
+    // A run that asks for nothing says so at once, inside process().
+    const QString waiting = page.label->text();
     return QMetaObject::invokeMethod(&page, "process", Qt::DirectConnection)
-           && (finished.count() > 0 || finished.wait(30000));
+           && (page.label->text() != waiting || finished.wait(30000));
 }
 
 } // namespace
@@ -215,6 +216,8 @@ void TestStockBidWidget::runFiresOnceAtTheAuction()
     setChinaNow(now);
     invoke(&page, "process");
     QCOMPARE(page.fired, fires);
+    // over an empty pool there is nothing to ask for, and so nothing can be picked
+    QCOMPARE(page.label->text() == QStringLiteral("股票池为空，没有可以请求的股票"), fires);
     // A program left running does not fire again, not even the next day.
     if (fires) {
         QSignalSpy finished(&page.loader, &DataLoader::sendOK);
@@ -483,7 +486,7 @@ void TestStockBidWidget::endTextCountsTheCodesDataNoneLeftOut_data()
                                       << QStringLiteral("已选出8股,邮件未发送；跳过data/none中标记的5只股票");
     QTest::newRow("the whole pool") << "600001,600002,600003,600004,600005,600006,600007,600008,600009,600010,"
                                        "600011,600012,600013" << 0
-                                    << QStringLiteral("竞价结束,没有选出股票；跳过data/none中标记的13只股票");
+                                    << QStringLiteral("股票池中没有可以请求的股票；跳过data/none中标记的13只股票");
     QTest::newRow("none") << "" << 2 << QStringLiteral("已选出13股,邮件未发送");
 }
 
