@@ -28,6 +28,7 @@ private slots:
     void sigtermDuringStartupMessageEndsTheProgram();
     void damagedWorkingFolderIsToldOnceAndKept();
     void startedElsewhereItWorksInTheFolderThatHoldsIt();
+    void startWithoutADisplaySaysWhyAndWhatToDo();
     void consoleWithoutARuntimeFolderStaysQuietAndClean_data();
     void consoleWithoutARuntimeFolderStaysQuietAndClean();
 
@@ -299,6 +300,36 @@ void StartupTest::startedElsewhereItWorksInTheFolderThatHoldsIt()
     QVERIFY(QDir(work.filePath("data/k")).exists());
     // the stock list was found: no box waited for the SIGTERM
     QVERIFY(!lines.join('\n').contains(QStringLiteral("无法读取数据文件")));
+}
+
+// Started from a shell of a machine without a desktop: the console says in
+// one line why nothing shows and what to do, the log ends with the reason, and
+// nothing crashed, so nothing is left as a crash would leave it.
+void StartupTest::startWithoutADisplaySaysWhyAndWhatToDo()
+{
+    QTemporaryDir work;
+    QTemporaryDir temp;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+        environment.remove(name);
+    environment.insert("VOREL_WORK_DIR", work.path());
+    environment.insert("TMPDIR", temp.path());
+    QProcess program;
+    program.setProgram(qEnvironmentVariable("VOREL_RUN_DIR") + "/VorelStock");
+    program.setProcessEnvironment(environment);
+    program.start();
+    QVERIFY(program.waitForFinished(20000));
+    QVERIFY(program.exitCode() != 0);
+
+    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(said.count('\n') == 1 && said.endsWith('\n'), qPrintable(said));
+    QVERIFY2(said.contains("no display") && said.contains("QT_QPA_PLATFORM=offscreen"), qPrintable(said));
+    QFile log(work.filePath("output.txt"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString lastLine = QString::fromUtf8(log.readAll()).section('\n', -2);
+    QVERIFY2(QRegExp("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2} Fatal: .+\n").exactMatch(lastLine), qPrintable(lastLine));
+    QVERIFY(!QFileInfo::exists(work.filePath("crash")));
+    QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 // A console or a container names no runtime folder for the session, or one
