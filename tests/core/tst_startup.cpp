@@ -40,6 +40,9 @@ private:
                              const QString& path = QString(),
                              QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
     static QByteArray waitForAddonCount(QProcess& program);
+    // SIGTERM to `program` while it runs: the id of one that has ended is 0,
+    // and a signal to 0 would reach the test's whole process group.
+    static void terminate(QProcess& program);
     // Waits until `program` has counted its add-ons, lets it run `running` ms
     // more, ends it by SIGTERM and waits up to 20 s for its end; answers its
     // standard output up to the count.
@@ -76,7 +79,9 @@ private:
             temporaryCopyName("data/600000"),        temporaryCopyName("data/none"),
             temporaryCopyName("data/k/000001"),      temporaryCopyName("data/dl/600000"),
             temporaryCopyName("config/config.ini"),  temporaryCopyName("output/hammer.csv"),
-            "output/2026-12-09.csv" + temporaryCopyName(QString()).toUpper(), temporaryCopyName("list")};
+            "output/2026-12-09.csv" + temporaryCopyName(QString()).toUpper(), temporaryCopyName("list"),
+            // a folder probe's, hidden
+            temporaryCopyName("data/.probe"),        temporaryCopyName("config/.probe")};
         bool prepared = true;   // the stock list and every file above written
         QByteArray output;
         bool started = false;
@@ -111,7 +116,7 @@ const StartupTest::OrdinaryRun& StartupTest::ordinaryRun()
     if (run->started) {
         run->output = waitForAddonCount(program);
         QTest::qWait(500);
-        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        terminate(program);
         run->ended = program.waitForFinished(20000);
         run->exitStatus = program.exitStatus();
         run->exitCode = program.exitCode();
@@ -200,11 +205,18 @@ QByteArray StartupTest::waitForAddonCount(QProcess& program)
     return output;
 }
 
+void StartupTest::terminate(QProcess& program)
+{
+    const qint64 id = program.processId();
+    if (program.state() == QProcess::Running && id > 0)
+        ::kill(static_cast<pid_t>(id), SIGTERM);
+}
+
 QByteArray StartupTest::runThenTerminate(QProcess& program, int running)
 {
     const QByteArray output = waitForAddonCount(program);
     QTest::qWait(running);
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    terminate(program);
     program.waitForFinished(20000);
     return output;
 }
@@ -212,8 +224,10 @@ QByteArray StartupTest::runThenTerminate(QProcess& program, int running)
 void StartupTest::sigtermDuringStartupMessageEndsTheProgram()
 {
     // without config/data.db the start-up shows an error box and waits; the
-    // folder is named by $VOREL_WORK_DIR, the program started elsewhere
-    QTemporaryDir folder;
+    // folder is named by $VOREL_WORK_DIR, not made yet, the program started
+    // elsewhere
+    QTemporaryDir parent;
+    const QDir folder(parent.filePath("not/made/yet"));
     QTemporaryDir elsewhere;
     QProcess program;
     startProgram(program, elsewhere.path(), folder.path());
@@ -249,7 +263,7 @@ void StartupTest::damagedWorkingFolderIsToldOnceAndKept()
     // the notes went to the log before the add-ons were counted; the box waits
     QTest::qWait(300);
     QCOMPARE(program.state(), QProcess::Running);
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    terminate(program);
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitCode(), 0);
 
