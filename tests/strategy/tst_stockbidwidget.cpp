@@ -269,18 +269,21 @@ void TestStockBidWidget::mailLines_data()
     QTest::newRow("ends after a low score")
         << QVector<Stock> { pick("600000", 62, 1), pick("600001", 24, 1), pick("600002", 60, 1) }
         << QStringList { line.arg("600000").arg(62).arg("10.5").arg("5"), line.arg("600001").arg(24).arg("10.5").arg("5") };
-    QTest::newRow("rise of 1.239 truncated")
-        << QVector<Stock> { pick("600000", 60, 1, 100, 101.239f) }
-        << QStringList { line.arg("600000").arg(60).arg("101.239").arg("1.23") };
+    QTest::newRow("rise just above 1.23 truncated")
+        << QVector<Stock> { pick("600000", 60, 1, 8.11f, 8.21f) }
+        << QStringList { line.arg("600000").arg(60).arg("8.21").arg("1.23") };
     QTest::newRow("six significant digits")
-        << QVector<Stock> { pick("600000", 60, 1, 1, 124.4567f) }
-        << QStringList { line.arg("600000").arg(60).arg("124.457").arg("12345.7") };
+        << QVector<Stock> { pick("600000", 60, 1, 0.03f, 124.57f) }
+        << QStringList { line.arg("600000").arg(60).arg("124.57").arg("415133") };
     QTest::newRow("rise truncated to two decimals")
-        << QVector<Stock> { pick("600000", 60, 1, 100, 101.235f) }
-        << QStringList { line.arg("600000").arg(60).arg("101.235").arg("1.23") };
+        << QVector<Stock> { pick("600000", 60, 1, 3.21f, 3.46f) }
+        << QStringList { line.arg("600000").arg(60).arg("3.46").arg("7.78") };
     QTest::newRow("fall truncated toward zero")
-        << QVector<Stock> { pick("600000", 60, 1, 100, 98.765f) }
-        << QStringList { line.arg("600000").arg(60).arg("98.765").arg("-1.23") };
+        << QVector<Stock> { pick("600000", 60, 1, 8.11f, 8.01f) }
+        << QStringList { line.arg("600000").arg(60).arg("8.01").arg("-1.23") };
+    // 9.05 as a float is 9.0500002: computed from it the fall was -9.4999 %
+    QTest::newRow("whole cents") << QVector<Stock> { pick("600000", 60, 1, 10, 9.05f) }
+                                 << QStringList { line.arg("600000").arg(60).arg("9.05").arg("-9.5") };
     QTest::newRow("no previous close") << QVector<Stock> { pick("600000", 60, 1, 0, 5) }
                                       << QStringList { line.arg("600000").arg(60).arg("5").arg("0") };
 }
