@@ -64,6 +64,24 @@ private:
     QByteArray path;
 };
 
+// What a start that cannot open its window is told: the window system it
+// tried, and the two ways on.
+QString windowSystemExplanation()
+{
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const QString display = qEnvironmentVariable("DISPLAY");
+    QString cause;
+    if (!platform.isEmpty() && !platform.startsWith(QLatin1String("xcb")))
+        cause = QStringLiteral("the window system \"%1\" (QT_QPA_PLATFORM) cannot be started").arg(platform);
+    else if (display.isEmpty())
+        cause = QStringLiteral("no display (DISPLAY is not set)");
+    else
+        cause = QStringLiteral("display %1 cannot be opened").arg(display);
+    return QStringLiteral("VorelStock cannot open its window: %1; start it on a desktop or a virtual screen "
+                          "(Xvfb :1 & then DISPLAY=:1), or without a window: QT_QPA_PLATFORM=offscreen")
+        .arg(cause);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -83,7 +101,10 @@ int main(int argc, char** argv)
 
     installApplicationParts();
     const PrivateRuntimeFolder runtimeFolder;
+    // The window system starts with the application object.
+    setFatalExplanation(windowSystemExplanation());
     auto app = std::make_unique<VorelApplication>(argc, argv);
+    setFatalExplanation(QString());
     quitInOrderOnTermination(app.get());
 
     QStyle* style = QStyleFactory::create("Cleanlooks");

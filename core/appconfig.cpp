@@ -94,6 +94,11 @@ AppConfig::AppConfig()
     load();
 }
 
+AppConfig AppConfig::defaults()
+{
+    return AppConfig(Unbound());
+}
+
 AppConfig::~AppConfig()
 {
     save();

@@ -28,6 +28,11 @@ public:
     // sections, comments and blank lines.
     ~AppConfig();
 
+    // The built-in defaults, bound to no file: made without reading or
+    // writing anything, as the settings where no program runs (a tool, a test
+    // of one part) in whatever folder it runs.
+    static AppConfig defaults();
+
     // A copy (a worker's snapshot of the settings) holds the values only: it
     // is bound to no file and writes nothing when destroyed. Assigning copies
     // the values and keeps the target's binding.
@@ -112,6 +117,11 @@ private:
         Binding& operator=(const Binding&) { return *this; }
         QString path;
     };
+
+    struct Unbound
+    {
+    };
+    explicit AppConfig(Unbound) {}
 
     void load();
     void save() const;

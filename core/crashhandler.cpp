@@ -351,6 +351,11 @@ void removeFolderOnCrash(const char* path)
     folderToRemove[length] = '\0';
 }
 
+void endWithoutDump()
+{
+    endCrash();
+}
+
 bool crashHandlerInstalled()
 {
     return true;

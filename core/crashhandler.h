@@ -29,6 +29,11 @@ public:
 // thread, before other threads may crash.
 void removeFolderOnCrash(const char* path);
 
+// Ends the process at once with exit code 1 as a crash does (the folder of
+// removeFolderOnCrash goes too) but writes no dump: for an end whose cause the
+// program has already told.
+[[noreturn]] void endWithoutDump();
+
 // The handler's global instance lives in a static library, where the linker
 // drops an object file nothing refers to. The program's main() calls this once
 // (it does nothing else) so that the instance is linked in.

@@ -1,12 +1,13 @@
 #include "core/messagehandler.h"
 
+#include "core/crashhandler.h"
 #include "core/datafolders.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QTextStream>
 
-#include <cstdlib>
+#include <cstdio>
 
 namespace {
 
@@ -31,6 +32,37 @@ QString oneLine(const QString& message)
     return line;
 }
 
+// Opened anew for each line: the handler runs on any thread, and a log that
+// cannot be opened drops the line rather than logging its failure.
+void appendToLog(const QString& line)
+{
+    QFile file(QString::fromLatin1(kLogFile));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return;
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    stream << line << '\n';
+}
+
+QString& fatalExplanation()
+{
+    static QString explanation;
+    return explanation;
+}
+
+// Says on the console why the program ends. An end explained to the user
+// ends here; any other goes on to Qt's abort, whose crash dump holds the
+// backtrace of the fault.
+void endOnFatal(const QString& message)
+{
+    const QString& explanation = fatalExplanation();
+    const QString said = explanation.isEmpty() ? QStringLiteral("Fatal: %1").arg(oneLine(message)) : explanation;
+    std::fprintf(stderr, "%s\n", said.toLocal8Bit().constData());
+    std::fflush(stderr);
+    if (!explanation.isEmpty())
+        endWithoutDump();
+}
+
 } // namespace
 
 QString logLine(QtMsgType type, const QString& message)
@@ -49,22 +81,21 @@ QString logLine(QtMsgType type, const QString& message)
         text = QStringLiteral("Critical: %1").arg(line);
         break;
     case QtFatalMsg:
-        return QString();
+        text = QStringLiteral("Fatal: %1").arg(line);
+        break;
     }
     const QDateTime now = QDateTime::currentDateTime();
     return now.date().toString("yyyy-MM-dd") + ' ' + now.time().toString() + ' ' + text;
 }
 
+void setFatalExplanation(const QString& explanation)
+{
+    fatalExplanation() = explanation;
+}
+
 void messageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
+    appendToLog(logLine(type, message));
     if (type == QtFatalMsg)
-        std::abort();
-    // Opened anew for each message: the handler runs on any thread, and a log
-    // that cannot be opened drops the message rather than logging its failure.
-    QFile file(QString::fromLatin1(kLogFile));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return;
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    stream << logLine(type, message) << '\n';
+        endOnFatal(message);
 }

@@ -16,6 +16,8 @@
 #include <QWidget>
 #include <quazip/quazip.h>
 
+#include <utility>
+
 namespace {
 
 const char* const kTitlePattern = "岚蚁选股 %1";
@@ -202,24 +204,36 @@ void VorelApplication::installParts(const ApplicationParts& parts)
 void VorelApplication::init(VorelStock* window)
 {
     mainWindow = window;
-    // Said once, before the pool's own messages.
-    if (!startupNotes.isEmpty())
-        showError(startupNotes.join(QStringLiteral("\n\n")));
-    startupNotes.clear();
+    // The pool first: a box waits for the user in an event loop of its own,
+    // in which the timed pages go on ticking and may fire over the pool.
+    const bool poolRead = loadPoolFromArchive();
+    showStartupNotes();
+    if (poolRead && installedParts().init)
+        installedParts().init(*this);
+}
+
+bool VorelApplication::loadPoolFromArchive()
+{
     // The archive may be open already: a page may have read from it first.
     if (!archive->isOpen() && !archive->open(QuaZip::mdUnzip)) {
         qWarning("the resource archive cannot be opened: the stock pool is empty");
-        return;
+        return false;
     }
-
     QSet<QString> codes;
     for (const QString& line : splitLines(loadTemplate(QString::fromLatin1(kPoolArchiveEntry), archive))) {
         if (!line.isEmpty())
             codes.insert(line);
     }
     loadStockPool(codes);
-    if (installedParts().init)
-        installedParts().init(*this);
+    return true;
+}
+
+void VorelApplication::showStartupNotes()
+{
+    // Said once, in one box.
+    const QStringList notes = std::exchange(startupNotes, QStringList());
+    if (!notes.isEmpty())
+        showError(notes.join(QStringLiteral("\n\n")));
 }
 
 void VorelApplication::setHotStocks(const QVector<QStringList>& rows)

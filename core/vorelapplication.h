@@ -83,6 +83,11 @@ private slots:
     void shutDown();
 
 private:
+    // The pool from the archive's pool list; false when the archive cannot
+    // be opened.
+    bool loadPoolFromArchive();
+    void showStartupNotes();
+
     // What the user must know about the working folder found at start: a
     // damaged settings file, a folder that cannot be written.
     QStringList startupNotes;

@@ -14,7 +14,12 @@ QMap<QString, Stock> applicationStockPool()
 AppConfig applicationConfig()
 {
     const VorelApplication* app = vorelApp();
-    return app ? app->config : AppConfig();
+    return app ? app->config : AppConfig::defaults();
+}
+
+QString emptyPoolText()
+{
+    return QStringLiteral("股票池为空，没有可以请求的股票");
 }
 
 bool isSpecialTreatment(const QString& name)

@@ -18,6 +18,10 @@ QMap<QString, Stock> applicationStockPool();
 // The application's settings; the defaults where no application object runs.
 AppConfig applicationConfig();
 
+// What a page that asks about the pool's stocks says when the pool holds none
+// (the stock list could not be read at start): there was nothing to ask for.
+QString emptyPoolText();
+
 // Whether a stock's name marks it for special treatment ("ST", "*ST"): the
 // stock lists and the picks leave such stocks out.
 bool isSpecialTreatment(const QString& name);

@@ -3,11 +3,10 @@
 #include "analysis/candlepatterns.h"
 #include "analysis/indicators.h"
 #include "analysis/shapescanners.h"
+#include "core/changepercent.h"
 #include "datasource/storedhistory.h"
 
 #include <QDebug>
-
-#include <cmath>
 
 namespace {
 
@@ -23,16 +22,6 @@ bool storedHistoryEndsBullish(const QString& path)
     return hasBullishKPattern(readHistoryFile(path), &name, false);
 }
 
-double truncatedChangePercent(const Stock& stock)
-{
-    if (!(stock.preClose > 0.0f))
-        return 0.0;
-    const double p = (double(stock.close) - double(stock.preClose)) * 100.0 / double(stock.preClose);
-    if (!std::isfinite(p))
-        return 0.0;
-    return std::trunc(p * 100.0) / 100.0;
-}
-
 QStringList bidMailLines(const QVector<Stock>& scored)
 {
     QStringList lines;
@@ -41,7 +30,7 @@ QStringList bidMailLines(const QVector<Stock>& scored)
                      .arg(s.code, s.name)
                      .arg(s.bidScore)
                      .arg(QString::number(double(s.close), 'g', 6), s.industry,
-                          QString::number(truncatedChangePercent(s), 'g', 6));
+                          QString::number(cutChangePercent(s.close, s.preClose, PercentCut::TowardZero), 'g', 6));
         if (lines.size() >= kMailLines || s.bidScore < kAuctionScore)
             break;
     }

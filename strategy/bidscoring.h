@@ -22,10 +22,6 @@ int bidHistoryScore(const QString& path, const QStringList& codeList, const QStr
 // after the first stock scoring below the auction's own 60.
 QStringList bidMailLines(const QVector<Stock>& scored);
 
-// The change percent of a mailed pick, truncated toward zero to two decimals;
-// 0 without a previous close.
-double truncatedChangePercent(const Stock& stock);
-
 // Whether the stored history at `path` ends in a bullish candle pattern; false
 // for a file that does not read.
 bool storedHistoryEndsBullish(const QString& path);

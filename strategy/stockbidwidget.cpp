@@ -97,9 +97,14 @@ void StockBidWidget::process()
     if (fired || !isAuctionTime())
         return;
     fired = true;
+    const QStringList codes = buildBidCodeList();
+    if (codes.isEmpty()) {
+        // Nothing was asked, so nothing can have been picked.
+        showOutcome(vorelApp()->stockPool.isEmpty() ? emptyPoolText() : QStringLiteral("股票池中没有可以请求的股票"));
+        return;
+    }
     loader.stockInterface = quoteSource;
-    const QStringList urls = quoteSource->urls(buildBidCodeList());
-    loader.setUrls(urls, QStringList());
+    loader.setUrls(quoteSource->urls(codes), QStringList());
     loader.start();
 }
 

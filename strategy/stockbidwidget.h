@@ -6,7 +6,8 @@
 // order-book ratio, optionally scores each over its stored daily history, lists
 // them and mails the best four. The user does nothing; a tick looks at the
 // China clock every 600 ms. The label ends a run with what came of it: the
-// picks, that nothing was picked, an unsent mail, the pool codes data/none
+// picks, that nothing was picked or that the pool held nothing to ask for, an
+// unsent mail, the pool codes data/none
 // left out, failed quote requests.
 
 #include "core/stock.h"

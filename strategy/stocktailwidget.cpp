@@ -3,12 +3,13 @@
 #include "analysis/stocktailscanner.h"
 #include "analysis/stocktimedatawidget.h"
 #include "core/calendar.h"
+#include "core/changepercent.h"
 #include "core/clock.h"
 #include "core/mail.h"
 #include "core/vorelapplication.h"
 #include "datasource/httpget.h"
+#include "datasource/poolaccess.h"
 #include "datasource/webinterface.h"
-#include "strategy/bidscoring.h"
 #include "widgets/stocklistview.h"
 
 #include <QDebug>
@@ -97,6 +98,13 @@ void StockTailWidget::waitForStart()
     if (now.time().hour() != 14 || now.time().minute() != 50)
         return;
     if (isNonTradingDay(now.date())) {
+        stopped = true;
+        return;
+    }
+    // Only pool stocks are picked: without any the market list is not worth
+    // forty requests, and "nothing picked" would not be what happened.
+    if (vorelApp()->stockPool.isEmpty()) {
+        showStep(emptyPoolText());
         stopped = true;
         return;
     }
@@ -223,7 +231,7 @@ void StockTailWidget::composeTailMail()
     for (const Stock& s : picked) {
         lines << QStringLiteral("代码%1,股票%2,现价:%3,所属板块:%4,涨幅:%5%")
                      .arg(s.code, s.name, QString::number(double(s.close), 'g', 6), s.industry,
-                          QString::number(truncatedChangePercent(s), 'g', 6));
+                          QString::number(cutChangePercent(s.close, s.preClose, PercentCut::TowardZero), 'g', 6));
     }
     lines << startTime;
     const QString body = QStringLiteral("NOTE:\n") + lines.join('\n') + QLatin1Char('\n')

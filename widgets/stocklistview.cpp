@@ -1,5 +1,6 @@
 #include "widgets/stocklistview.h"
 
+#include "core/changepercent.h"
 #include "core/textutils.h"
 #include "core/traderecord.h"
 #include "core/vorelapplication.h"
@@ -321,7 +322,8 @@ BidStockListView::BidStockListView(QWidget* parent)
 void BidStockListView::appendRow(const Stock& s)
 {
     const QStringList texts = {
-        s.code, s.name, intText(s.bidScore), plainText(s.close), plainText(s.buySellRatio), f2Text(s.changePercent),
+        s.code, s.name, intText(s.bidScore), plainText(s.close), plainText(s.buySellRatio),
+        f2Text(cutChangePercent(s.close, s.preClose, PercentCut::Nearest)),
         f2Text(uint(s.buyVolume1)), f2Text(uint(s.buyVolume2)), f2Text(uint(s.buyVolume3)),
         f2Text(uint(s.buyVolume4)), f2Text(uint(s.buyVolume5)),
         f2Text(uint(s.sellVolume1)), f2Text(uint(s.sellVolume2)), f2Text(uint(s.sellVolume3)),

@@ -136,6 +136,11 @@ void FileUtilsTest::replacingKeepsTheLinkAndThePermissions()
              QStringList({"config.ini", "kept"}));
     QCOMPARE(QDir(folder.filePath("kept")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList("config.ini"));
+    // one the group may read stays so too
+    const QFile::Permissions shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(target, shared));
+    QVERIFY(saveWhole(target, "newer"));
+    QCOMPARE(QFile::permissions(target) & 0x7077, shared);
 
     // a new file is readable by others as any file the user makes
     QVERIFY(saveWhole(folder.filePath("report.csv"), "a,b,\n"));

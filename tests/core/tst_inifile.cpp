@@ -190,6 +190,12 @@ void TestIniFile::handEditedFileIsReadLineByLine_data()
         << QByteArray("[stockBid]\nbidMinPercent=-6\nnote=[draft]\nbidRatio=0.2\n");
     QTest::newRow("a last line cut within its value")
         << QByteArray("[stockBid]\nbidMinPercent=-6\nbidRatio=0.2\nbidUseK=") << QByteArray("[stockBid]\nbidMinPercent=-6\nbidRatio=0.2\nbidUseK=\n");
+    // notes kept by hand over the years, up to the largest settings file, 1 MiB
+    QByteArray notes = "[stockBid]\nbidMinPercent=-6\n";
+    while (notes.size() + 64 + 13 <= (1 << 20))
+        notes += "; " + QByteArray(61, 'n') + "\n";
+    notes += "; " + QByteArray((1 << 20) - notes.size() - 13 - 3, 'n') + "\nbidRatio=0.2\n";
+    QTest::newRow("a megabyte of notes") << notes << notes;
 }
 
 void TestIniFile::handEditedFileIsReadLineByLine()

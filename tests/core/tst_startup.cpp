@@ -28,6 +28,7 @@ private slots:
     void sigtermDuringStartupMessageEndsTheProgram();
     void damagedWorkingFolderIsToldOnceAndKept();
     void startedElsewhereItWorksInTheFolderThatHoldsIt();
+    void startWithoutADisplaySaysWhyAndWhatToDo();
     void consoleWithoutARuntimeFolderStaysQuietAndClean_data();
     void consoleWithoutARuntimeFolderStaysQuietAndClean();
 
@@ -39,6 +40,9 @@ private:
                              const QString& path = QString(),
                              QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
     static QByteArray waitForAddonCount(QProcess& program);
+    // SIGTERM to `program` while it runs: the id of one that has ended is 0,
+    // and a signal to 0 would reach the test's whole process group.
+    static void terminate(QProcess& program);
     // Waits until `program` has counted its add-ons, lets it run `running` ms
     // more, ends it by SIGTERM and waits up to 20 s for its end; answers its
     // standard output up to the count.
@@ -75,7 +79,9 @@ private:
             temporaryCopyName("data/600000"),        temporaryCopyName("data/none"),
             temporaryCopyName("data/k/000001"),      temporaryCopyName("data/dl/600000"),
             temporaryCopyName("config/config.ini"),  temporaryCopyName("output/hammer.csv"),
-            "output/2026-12-09.csv" + temporaryCopyName(QString()).toUpper(), temporaryCopyName("list")};
+            "output/2026-12-09.csv" + temporaryCopyName(QString()).toUpper(), temporaryCopyName("list"),
+            // a folder probe's, hidden
+            temporaryCopyName("data/.probe"),        temporaryCopyName("config/.probe")};
         bool prepared = true;   // the stock list and every file above written
         QByteArray output;
         bool started = false;
@@ -110,7 +116,7 @@ const StartupTest::OrdinaryRun& StartupTest::ordinaryRun()
     if (run->started) {
         run->output = waitForAddonCount(program);
         QTest::qWait(500);
-        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        terminate(program);
         run->ended = program.waitForFinished(20000);
         run->exitStatus = program.exitStatus();
         run->exitCode = program.exitCode();
@@ -199,11 +205,18 @@ QByteArray StartupTest::waitForAddonCount(QProcess& program)
     return output;
 }
 
+void StartupTest::terminate(QProcess& program)
+{
+    const qint64 id = program.processId();
+    if (program.state() == QProcess::Running && id > 0)
+        ::kill(static_cast<pid_t>(id), SIGTERM);
+}
+
 QByteArray StartupTest::runThenTerminate(QProcess& program, int running)
 {
     const QByteArray output = waitForAddonCount(program);
     QTest::qWait(running);
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    terminate(program);
     program.waitForFinished(20000);
     return output;
 }
@@ -211,8 +224,10 @@ QByteArray StartupTest::runThenTerminate(QProcess& program, int running)
 void StartupTest::sigtermDuringStartupMessageEndsTheProgram()
 {
     // without config/data.db the start-up shows an error box and waits; the
-    // folder is named by $VOREL_WORK_DIR, the program started elsewhere
-    QTemporaryDir folder;
+    // folder is named by $VOREL_WORK_DIR, not made yet, the program started
+    // elsewhere
+    QTemporaryDir parent;
+    const QDir folder(parent.filePath("not/made/yet"));
     QTemporaryDir elsewhere;
     QProcess program;
     startProgram(program, elsewhere.path(), folder.path());
@@ -248,7 +263,7 @@ void StartupTest::damagedWorkingFolderIsToldOnceAndKept()
     // the notes went to the log before the add-ons were counted; the box waits
     QTest::qWait(300);
     QCOMPARE(program.state(), QProcess::Running);
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    terminate(program);
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitCode(), 0);
 
@@ -299,6 +314,36 @@ void StartupTest::startedElsewhereItWorksInTheFolderThatHoldsIt()
     QVERIFY(QDir(work.filePath("data/k")).exists());
     // the stock list was found: no box waited for the SIGTERM
     QVERIFY(!lines.join('\n').contains(QStringLiteral("无法读取数据文件")));
+}
+
+// Started from a shell of a machine without a desktop: the console says in
+// one line why nothing shows and what to do, the log ends with the reason, and
+// nothing crashed, so nothing is left as a crash would leave it.
+void StartupTest::startWithoutADisplaySaysWhyAndWhatToDo()
+{
+    QTemporaryDir work;
+    QTemporaryDir temp;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+        environment.remove(name);
+    environment.insert("VOREL_WORK_DIR", work.path());
+    environment.insert("TMPDIR", temp.path());
+    QProcess program;
+    program.setProgram(qEnvironmentVariable("VOREL_RUN_DIR") + "/VorelStock");
+    program.setProcessEnvironment(environment);
+    program.start();
+    QVERIFY(program.waitForFinished(20000));
+    QVERIFY(program.exitCode() != 0);
+
+    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(said.count('\n') == 1 && said.endsWith('\n'), qPrintable(said));
+    QVERIFY2(said.contains("no display") && said.contains("QT_QPA_PLATFORM=offscreen"), qPrintable(said));
+    QFile log(work.filePath("output.txt"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString lastLine = QString::fromUtf8(log.readAll()).section('\n', -2);
+    QVERIFY2(QRegExp("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2} Fatal: .+\n").exactMatch(lastLine), qPrintable(lastLine));
+    QVERIFY(!QFileInfo::exists(work.filePath("crash")));
+    QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 // A console or a container names no runtime folder for the session, or one

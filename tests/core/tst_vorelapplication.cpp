@@ -1,10 +1,14 @@
 #include "analysis/candlestickwidget.h"
+#include "core/clock.h"
 #include "core/fileutils.h"
 #include "core/messagehandler.h"
 #include "core/startuplisting.h"
 #include "core/vorelapplication.h"
 #include "datasource/poolaccess.h"
+#include "strategy/stockbidwidget.h"
+#include "strategy/stocktailwidget.h"
 #include "tests/core/filesizelimit.h"
+#include "tests/datasource/quotefixtures.h"
 #include "tests/support/messagecatcher.h"
 #include "tests/support/programapplication.h"
 #include "tests/support/sharelistfixture.h"
@@ -12,13 +16,36 @@
 #include "widgets/stocklistview.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <memory>
+
+namespace {
+
+QDateTime mondayAt(int hour, int minute, int second)
+{
+    return QDateTime(QDate(2017, 5, 8), QTime(hour, minute, second), QTimeZone("Asia/Shanghai"));
+}
+
+// Auction quotes that pass the filter: +1 %, a bid side ten times the ask
+// side and a fifth of the stock's total shares.
+QString passingAuctionQuote(const QString& code)
+{
+    const qint64 bid = qint64(vorelApp()->stockPool.value(code).totals) * 4;
+    quotefixtures::SinaQuote quote;
+    quote.open = quote.price = quote.high = quote.low = "10.1";
+    quote.preClose = "10";
+    quote.evenBook(bid, "10.1", bid / 10, "10.1");
+    return quotefixtures::quoteLine(providerSymbol(code), quote);
+}
+
+} // namespace
 
 // Runs against a real application object in a temporary working folder with a
 // stock list database of our own and the compiled-in resource archive.
@@ -28,6 +55,7 @@ class VorelApplicationTest : public QObject
 private slots:
     void initTestCase();
     void damagedFolderIsToldOnceInOneBox();
+    void timedPagesFireOverThePoolWhileTheBoxWaits();
     void plainFileWhereAFolderBelongsNamesWhatIsLost_data();
     void plainFileWhereAFolderBelongsNamesWhatIsLost();
     void poolHoldsListedCodesOnly();
@@ -44,6 +72,17 @@ private slots:
 
 private:
     QStringList startupMessages;
+
+    // The two pages that fire by the clock, made with the main window before
+    // init(), and the services they ask.
+    struct TimedPages
+    {
+        TestHttpServer server;
+        HostOverride hosts{server};
+        StockBidWidget auction;
+        StockTailWidget endOfDay;
+    };
+    std::unique_ptr<TimedPages> timed;
 };
 
 void VorelApplicationTest::initTestCase()
@@ -54,9 +93,38 @@ void VorelApplicationTest::initTestCase()
                     QStringLiteral("('000001','平安银行','','银行',1940575,1940592,'19910403','深圳','19910403')"),
                     QStringLiteral("('300498','温氏股份','','农业综合',0,0,'20151102','广东','20151102')"),
                     QStringLiteral("('999999','不在股票池','','',0,0,'20200101','','20200101')")});
-    MessageCatcher catcher;
+    timed.reset(new TimedPages);
+    timed->server.serve("/list=", quotefixtures::answeringEachSymbol(&passingAuctionQuote));
+    // an end-of-day candidate on the first page of the market list
+    timed->server.serve("/quotes_service/", [](const TestHttpServer::Request& request) {
+        const QString candidate = "[{code:\"600000\",trade:\"10.40\",open:\"10.00\",high:\"10.45\",low:\"9.98\"}]";
+        return TestHttpServer::Reply::text(request.query.endsWith("&page=1") ? candidate : "null");
+    });
+    timed->auction.loader.interval = 10;
+    timed->endOfDay.stopTicking();
+    setChinaNow(mondayAt(9, 25, 50));
+
+    // The user leaves the box open until the auction is over and past 14:50.
+    const QString waiting = timed->auction.label->text();
+    QElapsedTimer open;
+    open.start();
+    std::unique_ptr<MessageCatcher> catcher;
+    QTimer user;
+    connect(&user, &QTimer::timeout, [&] {
+        const QString said = timed->auction.label->text();
+        const bool auctionOver = said != waiting && said != QStringLiteral("分析中");
+        if (!QApplication::activeModalWidget() || (!auctionOver && open.elapsed() < 30000))
+            return;
+        user.stop();
+        setChinaNow(mondayAt(14, 50, 10));
+        while (timed->endOfDay.step()) {
+        }
+        catcher.reset(new MessageCatcher);
+    });
+    user.start(20);
     vorelApp()->init(nullptr);
-    startupMessages = catcher.seen;
+    setChinaNow(QDateTime());
+    startupMessages = catcher ? catcher->seen : QStringList();
 }
 
 // main() started the application object on a damaged settings file and a full disk.
@@ -71,6 +139,25 @@ void VorelApplicationTest::damagedFolderIsToldOnceInOneBox()
     MessageCatcher catcher;
     vorelApp()->init(nullptr);
     QVERIFY(catcher.seen.isEmpty());
+}
+
+// The box waits for the user in an event loop of its own, in which the pages
+// of the clock fire: they find the pool loaded, ask for its stocks and pick
+// what they pick.
+void VorelApplicationTest::timedPagesFireOverThePoolWhileTheBoxWaits()
+{
+    QStringList asked;
+    for (const TestHttpServer::Request& request : timed->server.requests())
+        asked << request.target;
+    QCOMPARE(asked.filter("/list=").size(), 1);
+    QStringList symbols = quotefixtures::requestedSymbols(asked.filter("/list=").first());
+    symbols.sort();
+    QCOMPARE(symbols, QStringList({"sh600000", "sz000001", "sz300498"}));
+    QCOMPARE(timed->auction.label->text(), QStringLiteral("已选出2股,邮件未发送"));
+    // the end of the day checks the history of the pool's candidate
+    QCOMPARE(asked.filter("fqkline/get?p=1&param=sh600000,").size(), 1);
+    QCOMPARE(timed->endOfDay.state, 4);
+    timed.reset();
 }
 
 // The settings are saved while only the downloads cannot be, and so on: the
@@ -373,6 +460,9 @@ void PlainApplicationTest::noApplicationObjectOfTheProgram()
     QVERIFY(QCoreApplication::instance());
     QVERIFY(!vorelApp());
     QVERIFY(applicationStockPool().isEmpty());
+    // the settings are the defaults, read from no file and written to none
+    QCOMPARE(applicationConfig().quantHammerMaN, 21);
+    QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 void PlainApplicationTest::pagesThatReadThePoolWorkWithoutOne()

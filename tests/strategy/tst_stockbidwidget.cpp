@@ -130,9 +130,10 @@ bool runAuctionAt(StockBidWidget& page, const QTime& now, const QDate& weekday)
     page.loader.interval = 10;
     QSignalSpy finished(&page.loader, &DataLoader::sendOK);
     setChinaNow(QDateTime(weekday, now, QTimeZone("Asia/Shanghai")));
-    // A run that asks for nothing ends at once, inside process().
+    // A run that asks for nothing says so at once, inside process().
+    const QString waiting = page.label->text();
     return QMetaObject::invokeMethod(&page, "process", Qt::DirectConnection)
-           && (finished.count() > 0 || finished.wait(30000));
+           && (page.label->text() != waiting || finished.wait(30000));
 }
 
 } // namespace
@@ -215,6 +216,8 @@ void TestStockBidWidget::runFiresOnceAtTheAuction()
     setChinaNow(now);
     invoke(&page, "process");
     QCOMPARE(page.fired, fires);
+    // over an empty pool there is nothing to ask for, and so nothing can be picked
+    QCOMPARE(page.label->text() == QStringLiteral("股票池为空，没有可以请求的股票"), fires);
     // A program left running does not fire again, not even the next day.
     if (fires) {
         QSignalSpy finished(&page.loader, &DataLoader::sendOK);
@@ -266,18 +269,21 @@ void TestStockBidWidget::mailLines_data()
     QTest::newRow("ends after a low score")
         << QVector<Stock> { pick("600000", 62, 1), pick("600001", 24, 1), pick("600002", 60, 1) }
         << QStringList { line.arg("600000").arg(62).arg("10.5").arg("5"), line.arg("600001").arg(24).arg("10.5").arg("5") };
-    QTest::newRow("rise of 1.239 truncated")
-        << QVector<Stock> { pick("600000", 60, 1, 100, 101.239f) }
-        << QStringList { line.arg("600000").arg(60).arg("101.239").arg("1.23") };
+    QTest::newRow("rise just above 1.23 truncated")
+        << QVector<Stock> { pick("600000", 60, 1, 8.11f, 8.21f) }
+        << QStringList { line.arg("600000").arg(60).arg("8.21").arg("1.23") };
     QTest::newRow("six significant digits")
-        << QVector<Stock> { pick("600000", 60, 1, 1, 124.4567f) }
-        << QStringList { line.arg("600000").arg(60).arg("124.457").arg("12345.7") };
+        << QVector<Stock> { pick("600000", 60, 1, 0.03f, 124.57f) }
+        << QStringList { line.arg("600000").arg(60).arg("124.57").arg("415133") };
     QTest::newRow("rise truncated to two decimals")
-        << QVector<Stock> { pick("600000", 60, 1, 100, 101.235f) }
-        << QStringList { line.arg("600000").arg(60).arg("101.235").arg("1.23") };
+        << QVector<Stock> { pick("600000", 60, 1, 3.21f, 3.46f) }
+        << QStringList { line.arg("600000").arg(60).arg("3.46").arg("7.78") };
     QTest::newRow("fall truncated toward zero")
-        << QVector<Stock> { pick("600000", 60, 1, 100, 98.765f) }
-        << QStringList { line.arg("600000").arg(60).arg("98.765").arg("-1.23") };
+        << QVector<Stock> { pick("600000", 60, 1, 8.11f, 8.01f) }
+        << QStringList { line.arg("600000").arg(60).arg("8.01").arg("-1.23") };
+    // 9.05 as a float is 9.0500002: computed from it the fall was -9.4999 %
+    QTest::newRow("whole cents") << QVector<Stock> { pick("600000", 60, 1, 10, 9.05f) }
+                                 << QStringList { line.arg("600000").arg(60).arg("9.05").arg("-9.5") };
     QTest::newRow("no previous close") << QVector<Stock> { pick("600000", 60, 1, 0, 5) }
                                       << QStringList { line.arg("600000").arg(60).arg("5").arg("0") };
 }
@@ -483,7 +489,7 @@ void TestStockBidWidget::endTextCountsTheCodesDataNoneLeftOut_data()
                                       << QStringLiteral("已选出8股,邮件未发送；跳过data/none中标记的5只股票");
     QTest::newRow("the whole pool") << "600001,600002,600003,600004,600005,600006,600007,600008,600009,600010,"
                                        "600011,600012,600013" << 0
-                                    << QStringLiteral("竞价结束,没有选出股票；跳过data/none中标记的13只股票");
+                                    << QStringLiteral("股票池中没有可以请求的股票；跳过data/none中标记的13只股票");
     QTest::newRow("none") << "" << 2 << QStringLiteral("已选出13股,邮件未发送");
 }
 

@@ -304,6 +304,7 @@ void TestStockTailWidget::waitsForTenToThreeOnTradingDays()
     QFETCH(QDateTime, now);
     QFETCH(bool, starts);
     QFETCH(bool, stopsForGood);
+    vorelApp()->stockPool.insert("600001", poolStock("600001", "N"));
     TestHttpServer server;
     HostOverride hosts(server);
     StockTailWidget page;
@@ -448,10 +449,18 @@ void TestStockTailWidget::unreadableAndUnstorableHistoriesAreSaid()
 
 void TestStockTailWidget::nothingPickedIsSaid()
 {
-    vorelApp()->stockPool.insert("600001", poolStock("600001", "N"));
     TestHttpServer server;
     HostOverride hosts(server);
     server.serve("/quotes_service/", TestHttpServer::Reply::text("null"));
+    // over an empty pool nothing is asked for, and that is what is said
+    StockTailWidget idle;
+    idle.stopTicking();
+    setChinaNow(at(QDate(2017, 4, 25), 14, 50, 0));
+    QVERIFY(!idle.step());
+    QCOMPARE(idle.label->text(), QStringLiteral("股票池为空，没有可以请求的股票"));
+    QCOMPARE(server.requestCount(), 0);
+
+    vorelApp()->stockPool.insert("600001", poolStock("600001", "N"));
     StockTailWidget page;
     runFromTenToThree(page);
     QCOMPARE(page.label->text(), QStringLiteral("分析股票完毕,没有选出股票"));

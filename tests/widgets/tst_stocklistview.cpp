@@ -58,7 +58,12 @@ Stock stockWith(const QString& field, double value, int serial)
     if (field == "close") s.close = number;
     else if (field == "volume") s.volume = number;
     else if (field == "amount") s.amount = number;
-    else if (field == "changePercent") s.changePercent = number;
+    else if (field == "changePercent") {
+        s.changePercent = number;
+        // the auction's list computes it from the prices
+        s.preClose = 100;
+        s.close = 100 + number;
+    }
     else if (field == "buySellRatio") s.buySellRatio = number;
     else if (field == "buyVolume1") s.buyVolume1 = int(value);
     else if (field == "bidScore") s.bidScore = int(value);
@@ -261,13 +266,22 @@ void StockListViewTest::auctionRowsAreRedFromZeroAndGreenBelow()
     rising.outstanding = 20000;
     rising.buyVolume1 = 300;
     view->addStock(rising);
-    view->addStock(makeStock("600002", "f", -0.01f));
+    Stock falling = makeStock("600002", "f", -0.01f);
+    falling.preClose = 100;
+    falling.close = 99.99f;
+    view->addStock(falling);
+    // 0.375 % exactly, from 8.00 to 8.03; 8.03 as a float is 8.0299997
+    Stock half = makeStock("600003", "h", 0.3749962f);
+    half.preClose = 8;
+    half.close = 8.03f;
+    view->addStock(half);
     for (int c = 0; c < 19; ++c) {
         QCOMPARE(view->item(0, c)->foreground().color(), QColor(Qt::red));
         QCOMPARE(view->item(1, c)->foreground().color(), QColor(Qt::green));
     }
     QCOMPARE(view->item(0, 5)->text(), QStringLiteral("0.00"));
     QCOMPARE(view->item(1, 5)->text(), QStringLiteral("-0.01"));
+    QCOMPARE(view->item(2, 5)->text(), QStringLiteral("0.38"));
     QCOMPARE(view->item(0, 6)->text(), QStringLiteral("300.00"));
     QCOMPARE(view->item(0, 18)->text(), QStringLiteral("20.00"));   // 20000 x 10 / 10000
     QCOMPARE(view->item(0, 15)->textAlignment(), int(Qt::AlignHCenter | Qt::AlignVCenter));
