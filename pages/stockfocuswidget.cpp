@@ -57,7 +57,7 @@ void StockFocusWidget::onSearch()
     // The blocking GET serves events while it waits: a second click then
     // gets a word instead of a second fetch inside the first.
     if (rankingRequest.isAsking(kRankingSubject)) {
-        showStatus(statusLabel, QStringLiteral("热门股票正在下载，请稍候"));
+        showStatus(statusLabel, SearchState::underWayText(QStringLiteral("热门股票")));
         return;
     }
     QVector<QStringList> rows = vorelApp()->hotStocks.values().toVector();
