@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QSignalMapper>
 #include <QVBoxLayout>
 
@@ -286,13 +285,10 @@ void CandlestickWidget::loadData(int newCount, const QString& newCode, const QSt
     // finish) meanwhile, and this chart may go away. The same load asked for
     // again meanwhile shows when its answer comes.
     const QString subject = QStringList { newCode, newPeriod, newAdjust, QString::number(newCount) }.join(',');
-    if (loads.isAsking(subject))
-        return;
-    const int ticket = loads.begin(subject);
-    QPointer<CandlestickWidget> self(this);
     HistoryOutcome outcome;
-    const QVector<Stock> loaded = loadQQHistory(newCode, newPeriod, newAdjust, cacheDir, &outcome);
-    if (!self || !loads.finish(ticket))
+    QVector<Stock> loaded;
+    const auto load = [&] { loaded = loadQQHistory(newCode, newPeriod, newAdjust, cacheDir, &outcome); };
+    if (loads.ask(subject, this, load) != LatestRequest::Answer::Latest)
         return;
     showStatus(statusLabel, loadStatus(newCode, loaded.isEmpty(), outcome));
     if (loaded.isEmpty())

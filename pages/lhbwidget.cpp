@@ -8,7 +8,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTableWidget>
@@ -58,6 +57,11 @@ LHBWidget::LHBWidget(QWidget* parent)
     connect(&loader, &DataLoader::sendStock, this, &LHBWidget::updateStockList);
     connect(&loader, &DataLoader::sendFailure, this, &LHBWidget::listFailed);
     connect(listView, &QTableWidget::cellClicked, this, &LHBWidget::onClickCell);
+    currentRowMoved.setSingleShot(true);
+    currentRowMoved.setInterval(0);
+    connect(&currentRowMoved, &QTimer::timeout, this, &LHBWidget::followCurrentRow);
+    connect(listView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { currentRowMoved.start(); });
 }
 
 LHBWidget::~LHBWidget() = default;
@@ -109,24 +113,42 @@ void LHBWidget::listFailed(const QString&, const QString& message)
 
 void LHBWidget::onClickCell(int r, int)
 {
-    const QString key = seatKeyOfRow(r);
-    if (key.isEmpty())
+    if (seatKeyOfRow(r).isEmpty())
         return;
-    // The seats shown belong to the selected row (a click has selected it).
+    // A click makes its row the current one and asks at once (the move it
+    // made asks nothing more); clicked again, a row whose seats failed asks
+    // once more.
     listView->selectRow(r);
-    // The same row clicked again while its seats are on their way: they
-    // show when they come.
-    if (seatRequests.isAsking(key))
+    currentRowMoved.stop();
+    showSeatsOfRow(r);
+}
+
+void LHBWidget::followCurrentRow()
+{
+    const int r = listView->currentRow();
+    // The highlight goes with the current row, also where only the focus
+    // moved it.
+    if (r >= 0)
+        listView->selectRow(r);
+    showSeatsOfRow(r);
+}
+
+void LHBWidget::showSeatsOfRow(int r)
+{
+    const QString key = seatKeyOfRow(r);
+    if (key.isEmpty()) {
+        seatRequests.forget();
+        showNoSeats();
         return;
+    }
     const QTableWidgetItem* nameItem = listView->item(r, 1);
     const QString subject = seatSubject(key.section(',', 0, 0), nameItem ? nameItem->text() : QString(),
                                         key.section(',', 1));
-    if (!seatCache.contains(key)) {
-        if (!fetchSeats(key, subject))
-            return;
-    } else {
+    if (seatCache.contains(key)) {
         // What shows now is this row's: an answer still out for another is late.
         seatRequests.forget();
+    } else if (!fetchSeats(key, subject)) {
+        return;
     }
     showStatus(statusLabel, QString());
     showSeatsOf(subject, seatCache.value(key));
@@ -141,34 +163,35 @@ QString LHBWidget::seatKeyOfRow(int r) const
     return codeItem->text().trimmed() + "," + (dateItem ? dateItem->text().trimmed() : QString());
 }
 
-QString LHBWidget::selectedSeatKey() const
+QString LHBWidget::currentSeatKey() const
 {
-    return seatKeyOfRow(listView->selectedRow());
+    return seatKeyOfRow(listView->currentRow());
 }
 
 bool LHBWidget::fetchSeats(const QString& key, const QString& subject)
 {
-    // The seats of the row clicked before are not this stock's.
-    showSeats(detailTable, {});
-    seatLabel->setText(QStringLiteral("席位：%1（下载中…）").arg(subject));
-    const int ticket = seatRequests.begin(key);
+    QVector<LHBUnit> units;
     QString failure;
-    QPointer<LHBWidget> self(this);
-    const QVector<LHBUnit> units = fetchEastmoneySeats(key.section(',', 0, 0), key.section(',', 1), this, &failure);
-    if (!self)
+    const auto request = [&] {
+        // The seats of the row shown before are not this stock's, nor is
+        // their failure.
+        showSeats(detailTable, {});
+        showStatus(statusLabel, QString());
+        seatLabel->setText(QStringLiteral("席位：%1（下载中…）").arg(subject));
+        units = fetchEastmoneySeats(key.section(',', 0, 0), key.section(',', 1), this, &failure);
+    };
+    const auto stillCurrent = [&] { return currentSeatKey() == key; };
+    const LatestRequest::Answer answer = seatRequests.ask(key, this, request, stillCurrent);
+    if (answer == LatestRequest::Answer::Asking || answer == LatestRequest::Answer::Gone)
         return false;
     // A failed answer is not kept: the next click asks again. A good one is
     // kept even when it came late.
     if (failure.isEmpty())
         seatCache.insert(key, units);
-    // Another row was clicked, or the list replaced, while the answer was on
-    // its way: what shows is theirs.
-    if (!seatRequests.finish(ticket))
+    // Another row became current, or the list was replaced, while the answer
+    // was on its way: what shows is theirs.
+    if (answer == LatestRequest::Answer::Late)
         return false;
-    if (selectedSeatKey() != key) {
-        showNoSeats();
-        return false;
-    }
     if (!failure.isEmpty()) {
         showSeatsOf(subject, {});
         showStatus(statusLabel, seatFailureText(subject, failure));

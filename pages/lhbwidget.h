@@ -1,7 +1,8 @@
 #pragma once
 
 // The page "龙虎榜": the dragon-tiger list of a trade date, and the buying and
-// selling seats of the stock the user clicks.
+// selling seats of the stock in the list's current row, however the user
+// moves to it (a click, the arrow keys, a right-click).
 
 #include "core/records.h"
 #include "core/stock.h"
@@ -11,6 +12,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QTimer>
 #include <QVector>
 #include <QWidget>
 
@@ -58,10 +60,15 @@ private:
     // "code,date" of a row of the list, the key of its seats; empty for a
     // row without a code.
     QString seatKeyOfRow(int r) const;
-    // The key of the row selected now; empty when none is.
-    QString selectedSeatKey() const;
+    // The key of the list's current row; empty when there is none.
+    QString currentSeatKey() const;
+    // The seats of the current row once the event that moved it is done.
+    void followCurrentRow();
+    // Shows the seats of row `r`, from the cache or fetched; a row without
+    // a code shows none.
+    void showSeatsOfRow(int r);
     // Fetches the seats of the row `key` names into the cache; true when
-    // they may be shown: the answer came, and still belongs to the selected
+    // they may be shown: the answer came, and still belongs to the current
     // row. A failure of that row is said, naming it.
     bool fetchSeats(const QString& key, const QString& subject);
     // The table and the label above it: the seats of `subject`, or none.
@@ -72,6 +79,10 @@ private:
     // that a list still arriving for an earlier search is dropped.
     int searchCount = 0;
     // The seat request runs a local event loop: the page takes clicks and
-    // new lists while it waits, and shows the seats of the latest click only.
+    // new lists while it waits, and shows the seats of the latest row only.
     LatestRequest seatRequests;
+    // Started whenever the current row moves; the seats are asked for when
+    // it fires, so that a key press or the press before a context menu
+    // never waits on the network, and the moves of one gesture ask once.
+    QTimer currentRowMoved;
 };

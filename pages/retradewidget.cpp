@@ -43,7 +43,7 @@ void RetradeWidget::onSearch()
     // While the run is in flight (the loader waits its interval before it
     // reports the end) asking again would list every stock twice: the table
     // keeps what this run brought so far, and the rest arrives as usual.
-    if (!search.begin())
+    if (!search.begin(statusLabel, QStringLiteral("复盘股票")))
         return;
     showStatus(statusLabel, QString());
     loader.setUrls(source.urls(QStringList()), QStringList());

@@ -54,15 +54,18 @@ StockAHWidget::~StockAHWidget() = default;
 
 void StockAHWidget::onSearch()
 {
+    // The cache fills page by page: during a download it is not whole yet,
+    // and the rest is on its way to the table anyway.
+    if (!search.begin(statusLabel, QStringLiteral("AH股比价")))
+        return;
     const QList<QStringList> cached = vorelApp()->ahPrices.values();
     if (!cached.isEmpty()) {
         // Shown afresh from the cache: appending would list every pair twice.
         table->setRowCount(0);
         setStocks(cached.toVector());
+        search.end();
         return;
     }
-    if (!search.begin())
-        return;
     // A download that brought nothing leaves the cache empty; its pages are
     // queued again so that this search can fetch them once more.
     if (loader.urlQueue.isEmpty())

@@ -11,7 +11,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -54,20 +53,16 @@ StockFocusWidget::~StockFocusWidget() = default;
 
 void StockFocusWidget::onSearch()
 {
-    // The blocking GET serves events while it waits: a second click then
-    // gets a word instead of a second fetch inside the first.
-    if (rankingRequest.isAsking(kRankingSubject)) {
-        showStatus(statusLabel, QStringLiteral("热门股票正在下载，请稍候"));
-        return;
-    }
     QVector<QStringList> rows = vorelApp()->hotStocks.values().toVector();
     if (rows.isEmpty()) {
-        const int ticket = rankingRequest.begin(kRankingSubject);
-        QPointer<StockFocusWidget> alive(this);
         QString failure;
-        const bool fetched = fetchRanking(rows, failure);
-        // The page may have gone with its window while the request was out.
-        if (!alive || !rankingRequest.finish(ticket))
+        bool fetched = false;
+        const auto answer = rankingRequest.ask(kRankingSubject, this, [&] { fetched = fetchRanking(rows, failure); });
+        // The blocking GET serves events while it waits: a second click then
+        // gets a word instead of a second fetch inside the first.
+        if (answer == LatestRequest::Answer::Asking)
+            showStatus(statusLabel, SearchState::underWayText(QStringLiteral("热门股票")));
+        if (answer != LatestRequest::Answer::Latest)
             return;
         // What the page and the cache hold stays: a failure is no ranking.
         if (!fetched) {

@@ -5,7 +5,6 @@
 #include "widgets/pagestatus.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -39,19 +38,17 @@ void VorelStockLHBBS5Widget::setSeats(const QVector<LHBUnit>& units)
 
 void VorelStockLHBBS5Widget::load(const QString& code, const QString& date)
 {
-    const QString key = code + "," + date;
-    if (requests.isAsking(key))
-        return;
-    titleLabel->setText(QStringLiteral("%1,%2").arg(code, date));
-    // The seats of the entry shown before are not this one's.
-    setSeats({});
-    showStatus(statusLabel, QString());
-    const int ticket = requests.begin(key);
+    QVector<LHBUnit> units;
     QString failure;
-    QPointer<VorelStockLHBBS5Widget> self(this);
-    const QVector<LHBUnit> units = fetchEastmoneySeats(code, date, this, &failure);
+    const auto request = [&] {
+        titleLabel->setText(QStringLiteral("%1,%2").arg(code, date));
+        // The seats of the entry shown before are not this one's.
+        setSeats({});
+        showStatus(statusLabel, QString());
+        units = fetchEastmoneySeats(code, date, this, &failure);
+    };
     // A later load ran during the wait: the title is its entry's.
-    if (!self || !requests.finish(ticket))
+    if (requests.ask(code + "," + date, this, request) != LatestRequest::Answer::Latest)
         return;
     setSeats(units);
     if (!failure.isEmpty())

@@ -1,25 +1,30 @@
 #include "widgets/latestrequest.h"
 
-bool LatestRequest::isAsking(const QString& subject) const
-{
-    return out && asking == subject;
-}
+#include <QObject>
+#include <QPointer>
 
-int LatestRequest::begin(const QString& subject)
+LatestRequest::Answer LatestRequest::ask(const QString& subject, QObject* owner,
+                                         const std::function<void()>& request,
+                                         const std::function<bool()>& stillShown)
 {
+    // Asked again while its answer is on the way: the one answer serves both.
+    if (out && asking == subject)
+        return Answer::Asking;
     asking = subject;
     out = true;
-    return ++latest;
-}
-
-bool LatestRequest::finish(int ticket)
-{
-    // A request started during another one's wait runs inside it and is back
+    const int ticket = ++latest;
+    const QPointer<QObject> alive(owner);
+    request();
+    // This guard may be part of the owner: nothing of it is read once the
+    // owner is gone.
+    if (!alive)
+        return Answer::Gone;
+    // A request started during this one's wait ran inside it and is back
     // first: a late ticket never finds a later request still out.
     if (ticket != latest)
-        return false;
+        return Answer::Late;
     out = false;
-    return true;
+    return !stillShown || stillShown() ? Answer::Latest : Answer::Late;
 }
 
 void LatestRequest::forget()

@@ -9,28 +9,40 @@
 // moving on has passed is late: the page may keep it in its cache, but never
 // shows it, so the last thing asked for is the one that shows.
 //
-//   if (requests.isAsking(key))      // the same request is still out:
-//       return;                      // its answer will show
-//   const int ticket = requests.begin(key);
-//   ... blocking fetch; cache what came ...
-//   if (!alive || !requests.finish(ticket) || selected() != key)
-//       return;                      // late: not shown
-//   ... show it ...
+//   QString body;
+//   if (requests.ask(code, this, [&] { body = httpGet(...); },
+//                    [&] { return selectedCode() == code; }) != LatestRequest::Answer::Latest)
+//       return;                      // asked already, gone, or late
+//   ... show body ...
 
 #include <QString>
+
+#include <functional>
+
+class QObject;
 
 class LatestRequest
 {
 public:
-    // Whether the latest request is out for `subject`: asking for it again
-    // would send it twice, and its answer will be shown anyway.
-    bool isAsking(const QString& subject) const;
-    // A request for `subject` starts: every ticket given before is late.
-    int begin(const QString& subject);
-    // The request of `ticket` is back: true while it is the latest one (its
-    // answer may be shown), false for a late one.
-    bool finish(int ticket);
-    // The page moved on (its list was replaced): every answer still out is late.
+    enum class Answer {
+        Asking,   // the latest request was out for this subject already: nothing
+                  // was sent, and that request's answer shows when it comes
+        Gone,     // the owner went away during the wait: touch nothing of it
+        Late,     // the answer came after a later request or the page's moving
+                  // on, or the page no longer shows its subject: keep it at
+                  // most, never show it
+        Latest,   // the answer came and is still what the page shows
+    };
+
+    // Runs `request`, a blocking fetch that serves events while it waits, as
+    // the latest request of `owner` for `subject`, and says what became of
+    // its answer. `stillShown`, asked once the answer is back and the owner
+    // is still there, says whether the page still shows `subject` (its
+    // selected row, say); none means it does.
+    Answer ask(const QString& subject, QObject* owner, const std::function<void()>& request,
+               const std::function<bool()>& stillShown = nullptr);
+    // The page moved on (its list was replaced, it shows something it had
+    // already): every answer still out is late.
     void forget();
 
 private:

@@ -49,10 +49,33 @@ bool SearchState::begin()
     return true;
 }
 
+bool SearchState::begin(QLabel* status, const QString& what)
+{
+    if (begin())
+        return true;
+    const QString word = underWayText(what);
+    if (status != underWayLine || status->text() != word) {
+        underWayLine = status;
+        underWayWord = word;
+        saidBefore = status->text();
+    }
+    showStatus(status, word);
+    return false;
+}
+
 void SearchState::end()
 {
     running = false;
     awaitingFirst = false;
+    // What came since (a failure) stays; only the word is taken back.
+    if (underWayLine && underWayLine->text() == underWayWord)
+        showStatus(underWayLine, saidBefore);
+    underWayLine = nullptr;
+}
+
+QString SearchState::underWayText(const QString& what)
+{
+    return QStringLiteral("%1正在下载，请稍候").arg(what);
 }
 
 bool SearchState::takeFirstAnswer()

@@ -45,8 +45,8 @@ QString withFailures(const QString& result, const QString& failures);
 // (A page whose one request answers at once, and whose late answer must not
 // show, takes a LatestRequest instead: widgets/latestrequest.h.)
 //
-//   if (!search.begin())             // one runs: its rows are on their way
-//       return;
+//   if (!search.begin(statusLabel, "复盘股票"))   // one runs: its rows are on
+//       return;                                   // their way, and the line says so
 //   ... on every answer:  if (search.takeFirstAnswer()) clear the rows;
 //   ... at the end:       search.end();
 class SearchState
@@ -54,8 +54,14 @@ class SearchState
 public:
     // A search starts: false, and nothing changes, while one is busy.
     Q_REQUIRED_RESULT bool begin();
-    // The search ended, whether anything came or not.
+    // As begin(); while one is busy, `status` says until its end that `what`
+    // is being downloaded (underWayText), so that a click never goes unheard.
+    Q_REQUIRED_RESULT bool begin(QLabel* status, const QString& what);
+    // The search ended, whether anything came or not; a status line that
+    // still says it was under way says again what it said before.
     void end();
+    // "<what>正在下载，请稍候": the word for a search asked for during its own load.
+    static QString underWayText(const QString& what);
     // From begin() until end().
     bool busy() const { return running; }
     // True from begin() until the search's first answer or its end.
@@ -67,4 +73,9 @@ public:
 private:
     bool running = false;
     bool awaitingFirst = false;
+    // The line that says the search is under way, the word and what the
+    // line said before it; the page owns the line and outlives its search.
+    QLabel* underWayLine = nullptr;
+    QString underWayWord;
+    QString saidBefore;
 };

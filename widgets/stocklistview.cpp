@@ -7,6 +7,7 @@
 #include "datasource/poolaccess.h"
 #include "datasource/stockcompanyinfo.h"
 #include "datasource/webinterface.h"
+#include "widgets/latestrequest.h"
 #include "widgets/linedelegate.h"
 #include "widgets/pagestatus.h"
 #include "widgets/reporttable.h"
@@ -16,7 +17,6 @@
 #include <QCursor>
 #include <QHeaderView>
 #include <QMenu>
-#include <QPointer>
 
 #include <cmath>
 
@@ -86,6 +86,15 @@ double sortNumberOf(const QString& text)
     bool isNumber = false;
     const double value = number.toDouble(&isNumber);
     return isNumber && std::isfinite(value) ? value : 0.0;
+}
+
+// One for every list: the profile window is modal, and a request of one list
+// whose answer comes back only after another list's window was closed must
+// not open a window of its own over a stock nobody looks at any more.
+LatestRequest& profileRequests()
+{
+    static LatestRequest requests;
+    return requests;
 }
 
 }   // namespace
@@ -240,16 +249,13 @@ void StockListView::openProfile(const QString& code, bool description)
     if (!isStockCodeForPath(code))
         return;
     const QString subject = (description ? QStringLiteral("简介,") : QStringLiteral("股东,")) + code;
-    // Asked again while its answer is on the way: one window comes.
-    if (profileRequests.isAsking(subject))
-        return;
-    const int ticket = profileRequests.begin(subject);
-    QPointer<StockListView> self(this);
     QString failure;
-    const QString text = loadCompanyText(code, this, &failure);
-    // Another profile asked for, another row selected or the list cleared
-    // during the wait: this answer belongs to none of them.
-    if (!self || !profileRequests.finish(ticket) || codeAtRow(selectedRow(), description) != code)
+    QString text;
+    const auto load = [&] { text = loadCompanyText(code, this, &failure); };
+    // Another profile asked for (from any list), another row selected or the
+    // list cleared during the wait: this answer belongs to none of them.
+    const auto stillSelected = [&] { return codeAtRow(selectedRow(), description) == code; };
+    if (profileRequests().ask(subject, this, load, stillSelected) != LatestRequest::Answer::Latest)
         return;
     failure = answerFailure(failure, hasCompanyInfoForm(text));
     const QString stock = stockLabel(code);

@@ -7,7 +7,6 @@
 // row; pages pick theirs through createStockListView.
 
 #include "core/stock.h"
-#include "widgets/latestrequest.h"
 
 #include <QMap>
 #include <QSet>
@@ -85,8 +84,9 @@ protected:
 private:
     // Reads or fetches the profile of `code` and shows its page (简介 when
     // `description`, else 股东) while the request is still the latest one
-    // and its stock's row the one selected: a request during another's wait
-    // takes over, and no window opens over another stock.
+    // and its stock's row the one selected: a request during another's wait,
+    // in this list or any other, takes over, and no window opens over
+    // another stock.
     void openProfile(const QString& code, bool description);
     // "600000 浦发银行": the code and the name the view's record (or the
     // application's pool) gives it.
@@ -97,8 +97,6 @@ private:
     void showProfile(const QString& stock, const QString& html, const QString& failure);
 
     bool sortingWasEnabled = false;
-    // The profile request runs a local event loop while the view takes input.
-    LatestRequest profileRequests;
 };
 
 // Call-auction picks: every cell numeric, rising red, falling green.

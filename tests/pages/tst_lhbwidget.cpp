@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -201,9 +202,12 @@ private slots:
     void clickDuringASeatRequestTakesOver();
     void lateSeatsNeverShowUnderAnotherRow_data();
     void lateSeatsNeverShowUnderAnotherRow();
+    void rowReachedByKeysOrRightClickShowsItsSeats_data();
+    void rowReachedByKeysOrRightClickShowsItsSeats();
 
     void seatWindowSkipsUnnamedUnitsAndColoursBySide();
     void seatWindowLoadsTheSeatsOfOneEntry();
+    void seatWindowAsksAgainForAnEntryWhoseAnswerCameLate();
 
     void highlighterMarksWholeWordsOnly();
     void highlighterWordsMatchingNothingDoNotHang();
@@ -615,6 +619,49 @@ void LHBWidgetTest::lateSeatsNeverShowUnderAnotherRow()
     }
 }
 
+void LHBWidgetTest::rowReachedByKeysOrRightClickShowsItsSeats_data()
+{
+    QTest::addColumn<bool>("rightClick");
+    QTest::newRow("arrow keys") << false;
+    QTest::newRow("right-click") << true;
+}
+
+void LHBWidgetTest::rowReachedByKeysOrRightClickShowsItsSeats()
+{
+    QFETCH(bool, rightClick);
+    TestHttpServer server;
+    HostOverride hosts(server);
+    const QStringList codes { "600123", "000456", "300789" };
+    const QStringList seats { "甲营业部", "乙营业部", "丙营业部" };
+    LHBWidget page;
+    for (int i = 0; i < codes.size(); ++i) {
+        server.serveExact("/stock/lhb,2016-03-15," + codes.at(i) + ".html",
+                     TestHttpServer::Reply::gbk(eastmoneySeatPage({ { seats.at(i), "1.00", "0.00", "1.00" } }, {})));
+        page.updateStockList({ StockBuilder().code(codes.at(i)).name(QStringLiteral("样本%1").arg(i)).date("2016-03-15") });
+    }
+    page.resize(900, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    clickRow(page.listView, 0);
+    const auto moveTo = [&](int r) {
+        if (!rightClick)
+            return QTest::keyClick(page.listView, r > page.listView->currentRow() ? Qt::Key_Down : Qt::Key_Up);
+        const QPoint at = page.listView->visualRect(page.listView->model()->index(r, 1)).center();
+        QTest::mouseClick(page.listView->viewport(), Qt::RightButton, {}, at);
+        page.listView->showMenu(at);
+        page.listView->menu->hide();
+    };
+    // the seats and their label follow the highlighted row; back on a row, its seats come from the cache
+    for (int r : { 1, 2, 1 }) {
+        moveTo(r);
+        QTRY_COMPARE(column(page.detailTable, 0), QStringList({ seats.at(r) }));
+        QCOMPARE(page.seatLabel->text(), "席位：" + selectedSubject(page.listView));
+        QCOMPARE(selectedSubject(page.listView).left(6), codes.at(r));
+    }
+    QCOMPARE(server.requestCount(), 3);
+    QVERIFY(saveScreenshot(&page, rightClick ? "dragontiger-seats-after-right-click" : "dragontiger-seats-after-arrow-keys"));
+}
+
 void LHBWidgetTest::seatWindowSkipsUnnamedUnitsAndColoursBySide()
 {
     VorelStockLHBBS5Widget window;
@@ -636,6 +683,27 @@ void LHBWidgetTest::seatWindowLoadsTheSeatsOfOneEntry()
     QCOMPARE(window.titleLabel->text(), QStringLiteral("300789,2016-03-15"));
     QCOMPARE(seatColours(window.table), QStringList({ "机构专用/red", "乙营业部/blue" }));
     QCOMPARE(column(window.table, 1), QStringList({ "700.00", "0.00" }));
+}
+
+void LHBWidgetTest::seatWindowAsksAgainForAnEntryWhoseAnswerCameLate()
+{
+    TestHttpServer server;
+    HostOverride hosts(server);
+    TestHttpServer::Reply slow = TestHttpServer::Reply::gbk(eastmoneySeatPage({ { "甲营业部", "1.00", "0.00", "1.00" } }, {}));
+    slow.delayMs = 300;
+    server.serveExact("/stock/lhb,2016-03-15,600123.html", slow);
+    server.serveExact("/stock/lhb,2016-03-15,000456.html",
+                 TestHttpServer::Reply::gbk(eastmoneySeatPage({ { "乙营业部", "2.00", "0.00", "2.00" } }, {})));
+    VorelStockLHBBS5Widget window;
+    QTimer::singleShot(50, &window, [&window] { window.load("000456", "2016-03-15"); });
+    window.load("600123", "2016-03-15");   // its answer comes after the later load's
+    QCOMPARE(column(window.table, 0), QStringList({ "乙营业部" }));
+    // either entry asked for again is fetched and shown, the late one too
+    window.load("600123", "2016-03-15");
+    QCOMPARE(column(window.table, 0), QStringList({ "甲营业部" }));
+    window.load("000456", "2016-03-15");
+    QCOMPARE(column(window.table, 0), QStringList({ "乙营业部" }));
+    QCOMPARE(server.requestCount(), 4);
 }
 
 void LHBWidgetTest::highlighterMarksWholeWordsOnly()

@@ -218,6 +218,7 @@ void ReportPagesTest::ahFailedDownloadIsFetchedAgainOnTheNextSearch()
     QSignalSpy done(&page.loader, &DataLoader::sendOK);
     page.onSearch();
     page.onSearch();   // pressed again while the pages are on their way
+    QCOMPARE(page.statusLabel->text(), QStringLiteral("AH股比价正在下载，请稍候"));
     QVERIFY(done.wait(5000));
     QTest::qWait(50);
     QCOMPARE(countRequests(*server, kAHPath), 5);
@@ -420,8 +421,11 @@ void ReportPagesTest::resumedSearchTwiceListsEveryStockOnce()
     QSignalSpy done(&page.loader, &DataLoader::sendOK);
 
     page.onSearch();
-    page.onSearch();   // while the list is on its way
+    page.onSearch();   // while the list is on its way: said, not asked
+    QCOMPARE(page.statusLabel->text(), QStringLiteral("复盘股票正在下载，请稍候"));
+    QVERIFY(!page.statusLabel->isHidden());
     QVERIFY(done.wait(5000));
+    QVERIFY(page.statusLabel->isHidden());   // the word goes with the load
     QTest::qWait(150);
     QCOMPARE(server->requestCount(), 1);
     QCOMPARE(page.table->rowCount(), 1);

@@ -445,6 +445,8 @@ void CompanyProfileTest::lateProfileNeverOpensOverAnotherStock_data()
     QTest::addColumn<int>("requests");
     QTest::newRow("股东 of another row")
         << "holders" << QStringList { QStringLiteral("股东信息 - 000555 样本股份 | 000555 | page names it") } << 2;
+    QTest::newRow("股东 in another list")
+        << "other list" << QStringList { QStringLiteral("股东信息 - 000555 样本股份 | 000555 | page names it") } << 2;
     QTest::newRow("the same 简介 again")
         << "same" << QStringList { QStringLiteral("股东信息 - 601988 示例银行 | 601988 | page names it") } << 1;
     QTest::newRow("another row clicked") << "click" << QStringList() << 1;
@@ -474,11 +476,18 @@ void CompanyProfileTest::lateProfileNeverOpensOverAnotherStock()
     view->resize(600, 200);
     view->show();
     QVERIFY(QTest::qWaitForWindowExposed(view));
+    // a second list holding the second stock, as another page shows it
+    QScopedPointer<StockListView> other(createStockListView(3));
+    other->addStock(second);
+    other->resize(600, 200);
+    other->show();
 
-    ProfileWindows seen(view);
+    ProfileWindows seen(meanwhile == "other list" ? other.data() : view.data());
     QTimer::singleShot(100, view, [&] {
         if (meanwhile == "holders")
             chooseOnRow(view, 1, QStringLiteral("股东"));
+        else if (meanwhile == "other list")
+            chooseOnRow(other.data(), 0, QStringLiteral("股东"));
         else if (meanwhile == "same")
             chooseOnRow(view, 0, QStringLiteral("简介"));
         else if (meanwhile == "click")
