@@ -122,16 +122,13 @@ printed=$(VOREL_WORK_DIR=$scratch/elsewhere bash "$source_dir/scripts/workdir.sh
 # no terminal, so sudo cannot ask for a password.
 stubs=$scratch/stubs
 mkdir -p "$stubs/base" "$stubs/sudo"
-for tool in env grep cat mktemp rm true; do
-    ln -s "$(type -P "$tool")" "$stubs/base/$tool"
-done
 printf '#!%s\necho "$FAKE_UID"\n' "$BASH" >"$stubs/base/id"
 printf '#!%s\nexit 1\n' "$BASH" >"$stubs/base/dpkg-query"
 cat >"$stubs/base/apt-get" <<EOF
 #!$BASH
 echo "\$*" >>"$scratch/apt-calls"
 case "\$FAKE_APT \$1" in
-    "offline update") echo "W: Failed to fetch http://deb.debian.org/debian/dists/bookworm/InRelease  Temporary failure resolving 'deb.debian.org'" >&2 ;;
+    "offline update") echo "W: Failed to fetch http://mirror.example/debian/dists/bookworm/InRelease  Temporary failure resolving 'mirror.example'" >&2 ;;
     "offline install") echo "E: Unable to locate package make" >&2; exit 100 ;;
     "locked update") echo "E: Could not get lock /var/lib/apt/lists/lock. It is held by process 42 (apt-get)" >&2; exit 100 ;;
 esac
@@ -143,6 +140,10 @@ cat >"$stubs/sudo/sudo" <<EOF
 exec "\$@"
 EOF
 chmod +x "$stubs"/base/* "$stubs/sudo/sudo"
+# Linked only now: a chmod through a link would change the system's program.
+for tool in env grep cat mktemp rm true; do
+    ln -s "$(type -P "$tool")" "$stubs/base/$tool"
+done
 # setup <uid> <sudo: none, password or ok> <apt: ok, offline or locked>: set-up's
 # exit status; what it said lands in $scratch/said.
 setup() {
