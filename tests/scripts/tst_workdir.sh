@@ -2,7 +2,8 @@
 # make run's copy step and make clean against a working folder that holds a
 # user's settings, histories, reports, log, crash dumps and an add-on of their
 # own: the build's parts arrive, the program starts from there, and the user's
-# files stay as they were through both.
+# files stay as they were through both. Then make bench's runtime folder and
+# set-up's words.
 #
 #   tst_workdir.sh <source folder> <build folder>
 set -euo pipefail
@@ -111,6 +112,20 @@ env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS make --no-print-directory -C "$source_di
     BUILD_DIR="$scratch/build" FUZZ_BUILD_DIR="$scratch/build-fuzz" >/dev/null
 [ ! -e "$scratch/build" ] && [ ! -e "$scratch/build-fuzz" ] || fail "make clean left a build folder"
 [ "$(users_files)" = "$before" ] || fail "make clean changed the user's files"
+
+# make bench where the session names no runtime folder: the benchmarks get a
+# private one of this user's, and nothing stays in the temporary folder.
+mkdir -p "$scratch/benches/bench" "$scratch/tmp"
+cat >"$scratch/benches/bench/bench_a" <<EOF
+#!$BASH
+stat -c "%n %u %a" "\${XDG_RUNTIME_DIR:-no runtime folder}" >"$scratch/runtime" 2>&1 || true
+EOF
+chmod +x "$scratch/benches/bench/bench_a"
+env -u XDG_RUNTIME_DIR TMPDIR="$scratch/tmp" bash "$source_dir/scripts/bench.sh" "$scratch/benches" >/dev/null ||
+    fail "make bench failed"
+read -r runtime owner mode <"$scratch/runtime" || true
+[[ $runtime == "$scratch/tmp/"* && "$owner $mode" == "$(id -u) 700" ]] || fail "the benchmarks ran in $(cat "$scratch/runtime")"
+[ -z "$(ls -A "$scratch/tmp")" ] || fail "make bench left $(ls "$scratch/tmp")"
 
 # Without XDG_DATA_HOME the folder is ~/.local/share/VorelStock; VOREL_WORK_DIR names another.
 printed=$(unset XDG_DATA_HOME && HOME=$scratch/home bash "$source_dir/scripts/workdir.sh" "$build_dir")
