@@ -7,6 +7,7 @@
 
 #include "app/vorelstock.h"
 #include "bench/benchmain.h"
+#include "core/messagehandler.h"
 #include "core/vorelapplication.h"
 #include "tests/datasource/klinefixtures.h"
 #include "tests/support/programapplication.h"
@@ -131,6 +132,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot prepare the working folders (is config/data.db built?)\n");
         return 2;
     }
+    // As in main(): what the program says (failed downloads against the closed
+    // port, the offscreen platform's notes) goes to the log of the folder it
+    // runs in, all of them inside the temporary one, not between the figures.
+    QDir::setCurrent(workRoot);
+    qInstallMessageHandler(messageHandler);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     QDir::setCurrent(workRoot);

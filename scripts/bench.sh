@@ -5,6 +5,16 @@ set -euo pipefail
 build_dir=${1:-build}
 # Benchmarks that draw need no screen.
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+# Where the session names no runtime folder Qt accepts (a console, a container,
+# root), Qt warns at every start and leaves $TMPDIR/runtime-<user> behind: the
+# benchmarks get a private one (mktemp makes it 0700), gone when they end.
+if ! [[ -d ${XDG_RUNTIME_DIR:-} && -O $XDG_RUNTIME_DIR && $(stat -c %a "$XDG_RUNTIME_DIR") = 700 ]]; then
+    XDG_RUNTIME_DIR=$(mktemp -d -t vorel-bench-runtime.XXXXXX)
+    export XDG_RUNTIME_DIR
+    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+fi
 found=0
 failed=()
 for bench in "$build_dir"/bench/bench_*; do

@@ -27,8 +27,8 @@ inline QString stockRow(const ListedStock& s)
 {
     return QStringLiteral(
                "<tr>\n<td>1</td>\n"
-               "<td><a href=\"http://biz.finance.sina.com.cn/suggest/lookup_n.php?q=%1&country=stock\" target=\"_blank\">%1</a></td>\n"
-               "<td><a href=\"http://finance.sina.com.cn/realstock/company/%1/nc.shtml\" target=\"_blank\">%2</a></td>\n"
+               "<td><a href=\"http://lookup.example/suggest/lookup_n.php?q=%1&country=stock\" target=\"_blank\">%1</a></td>\n"
+               "<td><a href=\"http://quotes.example/realstock/company/%1/nc.shtml\" target=\"_blank\">%2</a></td>\n"
                "<td>%4</td>\n<td>5.67</td>\n<td> %5 </td>\n<td>%6</td>\n"
                "<td><a href=\"javascript:void(0)\" onclick=\"showDetail('%1','%3',this)\">明细</a></td>\n</tr>\n")
         .arg(s.code, s.name, s.date, s.close, s.volume, s.amount);

@@ -2,7 +2,8 @@
 # make run's copy step and make clean against a working folder that holds a
 # user's settings, histories, reports, log, crash dumps and an add-on of their
 # own: the build's parts arrive, the program starts from there, and the user's
-# files stay as they were through both.
+# files stay as they were through both. Then make bench's runtime folder and
+# set-up's words.
 #
 #   tst_workdir.sh <source folder> <build folder>
 set -euo pipefail
@@ -112,6 +113,20 @@ env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS make --no-print-directory -C "$source_di
 [ ! -e "$scratch/build" ] && [ ! -e "$scratch/build-fuzz" ] || fail "make clean left a build folder"
 [ "$(users_files)" = "$before" ] || fail "make clean changed the user's files"
 
+# make bench where the session names no runtime folder: the benchmarks get a
+# private one of this user's, and nothing stays in the temporary folder.
+mkdir -p "$scratch/benches/bench" "$scratch/tmp"
+cat >"$scratch/benches/bench/bench_a" <<EOF
+#!$BASH
+stat -c "%n %u %a" "\${XDG_RUNTIME_DIR:-no runtime folder}" >"$scratch/runtime" 2>&1 || true
+EOF
+chmod +x "$scratch/benches/bench/bench_a"
+env -u XDG_RUNTIME_DIR TMPDIR="$scratch/tmp" bash "$source_dir/scripts/bench.sh" "$scratch/benches" >/dev/null ||
+    fail "make bench failed"
+read -r runtime owner mode <"$scratch/runtime" || true
+[[ $runtime == "$scratch/tmp/"* && "$owner $mode" == "$(id -u) 700" ]] || fail "the benchmarks ran in $(cat "$scratch/runtime")"
+[ -z "$(ls -A "$scratch/tmp")" ] || fail "make bench left $(ls "$scratch/tmp")"
+
 # Without XDG_DATA_HOME the folder is ~/.local/share/VorelStock; VOREL_WORK_DIR names another.
 printed=$(unset XDG_DATA_HOME && HOME=$scratch/home bash "$source_dir/scripts/workdir.sh" "$build_dir")
 [ "$printed" = "$scratch/home/.local/share/VorelStock" ] || fail "the default working folder is $printed"
@@ -122,16 +137,13 @@ printed=$(VOREL_WORK_DIR=$scratch/elsewhere bash "$source_dir/scripts/workdir.sh
 # no terminal, so sudo cannot ask for a password.
 stubs=$scratch/stubs
 mkdir -p "$stubs/base" "$stubs/sudo"
-for tool in env grep cat mktemp rm true; do
-    ln -s "$(type -P "$tool")" "$stubs/base/$tool"
-done
 printf '#!%s\necho "$FAKE_UID"\n' "$BASH" >"$stubs/base/id"
 printf '#!%s\nexit 1\n' "$BASH" >"$stubs/base/dpkg-query"
 cat >"$stubs/base/apt-get" <<EOF
 #!$BASH
 echo "\$*" >>"$scratch/apt-calls"
 case "\$FAKE_APT \$1" in
-    "offline update") echo "W: Failed to fetch http://deb.debian.org/debian/dists/bookworm/InRelease  Temporary failure resolving 'deb.debian.org'" >&2 ;;
+    "offline update") echo "W: Failed to fetch http://mirror.example/debian/dists/bookworm/InRelease  Temporary failure resolving 'mirror.example'" >&2 ;;
     "offline install") echo "E: Unable to locate package make" >&2; exit 100 ;;
     "locked update") echo "E: Could not get lock /var/lib/apt/lists/lock. It is held by process 42 (apt-get)" >&2; exit 100 ;;
 esac
@@ -143,6 +155,10 @@ cat >"$stubs/sudo/sudo" <<EOF
 exec "\$@"
 EOF
 chmod +x "$stubs"/base/* "$stubs/sudo/sudo"
+# Linked only now: a chmod through a link would change the system's program.
+for tool in env grep cat mktemp rm true; do
+    ln -s "$(type -P "$tool")" "$stubs/base/$tool"
+done
 # setup <uid> <sudo: none, password or ok> <apt: ok, offline or locked>: set-up's
 # exit status; what it said lands in $scratch/said.
 setup() {
