@@ -605,10 +605,17 @@ void StockScanWidgetTest::onlyStocksAnsweredWithoutBarsAreMarked()
              qPrintable(page->hintLabel->text()));
     if (answer == "out of order")
         QVERIFY(page->hintLabel->text().endsWith(unreadableAnswer()));
-    page.reset();
-    QStringList named = fileText("data/none").split(',');
+    QStringList named = page->markedCodes;
     named.sort();
-    QCOMPARE(named, marked ? QStringList({"000002", "399678", "600001"}) : QStringList("<missing>"));
+    QCOMPARE(named, marked ? QStringList({"000002", "399678", "600001"}) : QStringList());
+
+    // a second scan in which every history came marks none, whatever the first did
+    refusal.reset();
+    server->serve("/appstock/app/fqkline/get", wholeHistories());
+    page->searchButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isScanning(), 10000);
+    page.reset();
+    QVERIFY(!QFileInfo::exists("data/none"));
 }
 
 // A history that came but cannot be kept (a folder in its file's place) is
@@ -631,6 +638,12 @@ void StockScanWidgetTest::historiesThatCannotBeStoredAreListedAndSaid()
     QCOMPARE(fileText("data/600001"), historyOf("600001"));
     page->show();
     QVERIFY(saveScreenshot(page.data(), "smartcomment-unstored"));
+
+    // the next scan, the folder gone, tells nothing of this one's failure
+    QVERIFY(QDir().rmdir("data/600002"));
+    page->searchButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isScanning(), 5000);
+    QCOMPARE(page->hintLabel->text(), QStringLiteral("扫描已完成,共扫描3只股票,列出3只"));
 }
 
 void StockScanWidgetTest::silentServiceEndsTheScanEarly_data()
