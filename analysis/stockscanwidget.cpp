@@ -109,6 +109,7 @@ void StockScanWidget::startScan()
     markedCodes.clear();
     listView->setSortingEnabled(false);
     progressBar->setValue(0);
+    showFailuresSoFar();
     stack->setCurrentIndex(1);
 
     QStringList pool;
@@ -128,14 +129,30 @@ void StockScanWidget::finishScan()
     listView->setSortingEnabled(true);
     // comments are read whole, not cut to the header's default width
     listView->resizeColumnsToContents();
-    const QString counts = QStringLiteral("扫描已完成,共扫描%1只股票,列出%2只")
-                               .arg(ticks.done())
-                               .arg(listView->rowCount());
-    showStatus(hintLabel, withFailures(withFailures(counts, failures.text(QStringLiteral("只股票"))), unstored.text()));
-    // a scan cut short by the program's end is not worth a file
-    if (!quitting && vorelApp() && vorelApp()->config.scanListExport)
+    const bool silent = isCutShortBySilence();
+    const QString ending = silent ? QStringLiteral("扫描已中止,") + failures.silenceText() : QStringLiteral("扫描已完成");
+    const QString counts = QStringLiteral("%1,共扫描%2只股票,列出%3只").arg(ending).arg(ticks.done()).arg(listView->rowCount());
+    showStatus(hintLabel, withFailures(counts, failedSoFar()));
+    // A scan cut short (by the program's end, by a silent service) is not
+    // worth a file: it would replace the day's whole list.
+    if (!quitting && !silent && vorelApp() && vorelApp()->config.scanListExport)
         exportList();
     stack->setCurrentIndex(0);
+}
+
+QString StockScanWidget::failedSoFar() const
+{
+    return withFailures(failures.text(QStringLiteral("只股票")), unstored.text());
+}
+
+void StockScanWidget::showFailuresSoFar()
+{
+    progressBar->setFormat(withFailures(QStringLiteral("%p%"), failedSoFar()));
+}
+
+bool StockScanWidget::isCutShortBySilence() const
+{
+    return failures.serviceSilent() && !ticks.isEmpty();
 }
 
 void StockScanWidget::exportList()
@@ -180,19 +197,25 @@ void StockScanWidget::scanNext()
         return;
     }
 
+    // Either way a stock without bars misses the list: said as a history
+    // that held nothing readable.
+    failures.add(bars.isEmpty() ? answerFailure(outcome.failure, false) : QString());
     if (!bars.isEmpty()) {
         unstored.add(outcome.notStored);
         addStock(bars);
-    } else {
+    } else if (outcome.failure.isEmpty()) {
         // Only a stock the service answered without bars is marked for the
         // auction to leave out: a download that failed says nothing about
         // the stock, and an outage would else switch the next morning's
-        // auction off. Either way the list misses the stock: said as a
-        // history that held nothing readable.
-        if (outcome.failure.isEmpty())
-            markedCodes << code;
-        failures.add(answerFailure(outcome.failure, false));
+        // auction off.
+        markedCodes << code;
     }
+    // Every stock left would wait out the time limit as well.
+    if (isCutShortBySilence()) {
+        finishScan();
+        return;
+    }
+    showFailuresSoFar();
     ticks.startNext(tickInterval);
 }
 

@@ -4,7 +4,9 @@
 // timer tick, downloads each daily history (kept under data/), runs the
 // comment factory over it and lists the stocks with their comments. At the
 // end its hint says how many stocks it scanned and listed, how many
-// downloads failed and how many histories could not be stored.
+// downloads failed and how many histories could not be stored; its progress
+// bar says the failures as they come. A service that falls silent (the last
+// few downloads timed out one after another) ends the scan early.
 
 #include "core/tickqueue.h"
 #include "datasource/storedhistory.h"
@@ -60,6 +62,11 @@ private:
     void exportList();
     void scanNext();
     void stopForQuit();
+    // The failed downloads and unstored histories of the scan so far, or "".
+    QString failedSoFar() const;
+    void showFailuresSoFar();
+    // Whether the service stopped answering while stocks are left to scan.
+    bool isCutShortBySilence() const;
 
     StockQQHistoryInterface history = storedDailySource();
     // The codes still to scan.

@@ -26,10 +26,13 @@ QLineEdit* addField(QGridLayout* grid, const QString& label, int row, int column
 }
 
 // Values are stored as UTF-8: an account name or password outside Latin-1
-// must come back as it was typed, not as question marks.
+// must come back as it was typed, not as question marks. Each is read whole,
+// blanks and separators inside kept ("a@x.cn, b@y.cn" is two copies, not
+// one cut at its blank); an empty one is the fallback (the port's "25").
 QString read(const IniFile& ini, const char* key, const char* fallback = "")
 {
-    return QString::fromStdString(ini.getValue(kSection, key, fallback));
+    const std::string text = ini.getText(kSection, key, "");
+    return QString::fromStdString(text.empty() ? fallback : text);
 }
 
 void write(IniFile& ini, const char* key, const QLineEdit* edit)
@@ -70,8 +73,7 @@ void ConfigMail::load()
 {
     IniFile ini(kSettingsFile);
     name->setText(read(ini, "name"));
-    // a password may hold blanks: it is read whole, not up to its first blank
-    password->setText(QString::fromStdString(ini.getText(kSection, "password", "")));
+    password->setText(read(ini, "password"));
     smtp->setText(read(ini, "smpt"));
     to->setText(read(ini, "to"));
     port->setText(read(ini, "port", "25"));

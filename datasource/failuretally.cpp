@@ -1,5 +1,15 @@
 #include "datasource/failuretally.h"
 
+#include "datasource/httpget.h"
+
+namespace {
+
+// Three silent requests cost a minute and a half at the usual time limit: a
+// walk of the whole pool would have taken an hour and more.
+constexpr int kSilentAfterTimeouts = 3;
+
+} // namespace
+
 FailureTally::FailureTally(const QString& failed)
     : failed(failed)
 {
@@ -8,15 +18,29 @@ FailureTally::FailureTally(const QString& failed)
 void FailureTally::reset()
 {
     failures = 0;
+    timeoutsInARow = 0;
     lastReason.clear();
 }
 
 void FailureTally::add(const QString& reason)
 {
+    timeoutsInARow = isTimeoutFailure(reason) ? timeoutsInARow + 1 : 0;
     if (reason.isEmpty())
         return;
     ++failures;
     lastReason = reason;
+}
+
+bool FailureTally::serviceSilent() const
+{
+    return timeoutsInARow >= kSilentAfterTimeouts;
+}
+
+QString FailureTally::silenceText() const
+{
+    if (!serviceSilent())
+        return QString();
+    return QStringLiteral("连续%1次下载超时,服务没有应答").arg(timeoutsInARow);
 }
 
 QString FailureTally::text(const QString& unit, int attempts) const

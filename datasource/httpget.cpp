@@ -62,6 +62,18 @@ bool isTransportError(QNetworkReply::NetworkError error, bool statusArrived)
 // reports such a reply only as cancelled.
 const char* const kGivenUpReason = "vorelGivenUpReason";
 
+// Why a request was given up for time: a page tells a silent service from a
+// failing one by these.
+QString silenceReason()
+{
+    return QStringLiteral("长时间无应答，已放弃");
+}
+
+QString timeLimitReason()
+{
+    return QStringLiteral("超过下载时限，已放弃");
+}
+
 // A finished GET: the body of a whole success answer, or why there is none.
 struct Fetched
 {
@@ -175,6 +187,11 @@ void setRequestTimeLimit(int milliseconds)
     timeLimitMs.storeRelease(milliseconds > 0 ? milliseconds : 90000);
 }
 
+bool isTimeoutFailure(const QString& failure)
+{
+    return failure == silenceReason() || failure == timeLimitReason();
+}
+
 qint64 downloadSizeLimit()
 {
     return sizeLimitBytes.loadAcquire();
@@ -239,7 +256,7 @@ void abortWhenStuckOrTooLarge(QNetworkReply* reply)
     silence->setSingleShot(true);
     silence->setInterval(requestTimeout());
     QObject::connect(silence, &QTimer::timeout, reply,
-                     [reply] { giveUp(reply, QStringLiteral("长时间无应答，已放弃")); });
+                     [reply] { giveUp(reply, silenceReason()); });
     QObject::connect(reply, &QNetworkReply::downloadProgress, silence, qOverload<>(&QTimer::start));
     QObject::connect(reply, &QNetworkReply::finished, silence, &QTimer::stop);
     silence->start();
@@ -247,7 +264,7 @@ void abortWhenStuckOrTooLarge(QNetworkReply* reply)
     auto* limit = new QTimer(reply);
     limit->setSingleShot(true);
     QObject::connect(limit, &QTimer::timeout, reply,
-                     [reply] { giveUp(reply, QStringLiteral("超过下载时限，已放弃")); });
+                     [reply] { giveUp(reply, timeLimitReason()); });
     QObject::connect(reply, &QNetworkReply::finished, limit, &QTimer::stop);
     limit->start(requestTimeLimit());
 }

@@ -48,6 +48,12 @@ void setRequestTimeout(int milliseconds);
 int requestTimeLimit();
 void setRequestTimeLimit(int milliseconds);
 
+// True when `failure` (a request's reason, as requestFailure gives it) says
+// the request was given up for time: no answer within requestTimeout() (a
+// server that takes the connection and stays silent) or none whole within
+// requestTimeLimit(). A refused connection or an error status is no time-out.
+bool isTimeoutFailure(const QString& failure);
+
 // Bytes of a body beyond which a request is given up: far above any real
 // answer (64 MB) unless a test sets another value.
 qint64 downloadSizeLimit();

@@ -89,7 +89,19 @@ bool StockTailWidget::step()
         stopped = true;
         break;
     }
+    // Every request left would wait out its time limit as well.
+    if (!stopped && failures.serviceSilent())
+        stopForSilence();
     return !stopped;
+}
+
+void StockTailWidget::stopForSilence()
+{
+    // The picks so far stay, as a pick whose recheck failed does.
+    showStep(QStringLiteral("分析已中止,%1,已选出%2只股票").arg(failures.silenceText()).arg(results.size()));
+    list->addStocks(results.values().toVector());
+    state = 4;
+    stopped = true;
 }
 
 void StockTailWidget::waitForStart()

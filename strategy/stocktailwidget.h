@@ -7,7 +7,9 @@
 // click on a listed stock shows its minutes. It runs at most once per program
 // run, driven by its own timer events (one blocking request or two per event).
 // Its label tells the step, the downloads that failed so far, the histories
-// that could not be stored, and at the end how many stocks were picked.
+// that could not be stored, and at the end how many stocks were picked. A
+// service that falls silent (requests timed out one after another) ends the
+// run early.
 
 #include "core/stock.h"
 #include "core/tickqueue.h"
@@ -72,6 +74,8 @@ private:
     void checkCandidate();
     void recheckQuotes();
     void finish();
+    // Ends the run early when the service stopped answering.
+    void stopForSilence();
     // The step's text, with the failed downloads of the run behind it.
     void showStep(const QString& text);
 };

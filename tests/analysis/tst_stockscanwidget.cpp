@@ -90,6 +90,14 @@ TestHttpServer::Handler wholeHistories()
         [](const QString& code) { return TestHttpServer::Reply::text(historyOf(code)); });
 }
 
+// A loopback base URL whose port nothing listens on: every connection refused.
+QString refusingBaseUrl()
+{
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    return QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+}
+
 Stock poolStock(const QString& code, const QString& name)
 {
     return StockBuilder().code(code).name(name).industry(QStringLiteral("行业") + code.right(2));
@@ -120,6 +128,8 @@ private slots:
     void onlyStocksAnsweredWithoutBarsAreMarked_data();
     void onlyStocksAnsweredWithoutBarsAreMarked();
     void historiesThatCannotBeStoredAreListedAndSaid();
+    void silentServiceEndsTheScanEarly_data();
+    void silentServiceEndsTheScanEarly();
     void finishedScanExportsTheListWhenAsked();
     void settingsDialogStoresTheExportSwitchOnConfirm();
     void shortOrSuspendedSeriesGetNoRow();
@@ -583,12 +593,7 @@ void StockScanWidgetTest::onlyStocksAnsweredWithoutBarsAreMarked()
         }
         return Reply::text("{\"code\":0,\"msg\":\"\",\"data\":{\"" + requestCode + "\":{\"day\":[],\"qt\":{}}}}");
     }));
-    // A port nothing listens on refuses every connection.
-    QTcpServer closed;
-    QVERIFY(closed.listen(QHostAddress::LocalHost));
-    const QString refusing = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
-    closed.close();
-    QScopedPointer<HostOverride> refusal(answer == "refused" ? new HostOverride(refusing) : nullptr);
+    QScopedPointer<HostOverride> refusal(answer == "refused" ? new HostOverride(refusingBaseUrl()) : nullptr);
     setRequestTimeLimit(300);
     setChinaNow(tradingDayAt(15, 0));
 
@@ -600,10 +605,17 @@ void StockScanWidgetTest::onlyStocksAnsweredWithoutBarsAreMarked()
              qPrintable(page->hintLabel->text()));
     if (answer == "out of order")
         QVERIFY(page->hintLabel->text().endsWith(unreadableAnswer()));
-    page.reset();
-    QStringList named = fileText("data/none").split(',');
+    QStringList named = page->markedCodes;
     named.sort();
-    QCOMPARE(named, marked ? QStringList({"000002", "399678", "600001"}) : QStringList("<missing>"));
+    QCOMPARE(named, marked ? QStringList({"000002", "399678", "600001"}) : QStringList());
+
+    // a second scan in which every history came marks none, whatever the first did
+    refusal.reset();
+    server->serve("/appstock/app/fqkline/get", wholeHistories());
+    page->searchButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isScanning(), 10000);
+    page.reset();
+    QVERIFY(!QFileInfo::exists("data/none"));
 }
 
 // A history that came but cannot be kept (a folder in its file's place) is
@@ -626,6 +638,61 @@ void StockScanWidgetTest::historiesThatCannotBeStoredAreListedAndSaid()
     QCOMPARE(fileText("data/600001"), historyOf("600001"));
     page->show();
     QVERIFY(saveScreenshot(page.data(), "smartcomment-unstored"));
+
+    // the next scan, the folder gone, tells nothing of this one's failure
+    QVERIFY(QDir().rmdir("data/600002"));
+    page->searchButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isScanning(), 5000);
+    QCOMPARE(page->hintLabel->text(), QStringLiteral("扫描已完成,共扫描3只股票,列出3只"));
+}
+
+void StockScanWidgetTest::silentServiceEndsTheScanEarly_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("endsEarly");
+    QTest::newRow("never answers") << "stalled" << true;
+    QTest::newRow("past its time limit") << "trickling" << true;
+    QTest::newRow("connection refused") << "refused" << false;
+    QTest::newRow("HTTP 500") << "status" << false;
+    QTest::newRow("silent twice in a row at most") << "now and then" << false;
+}
+
+// Six stocks and the index: only downloads that time out one after another
+// end the scan early, and the failures show on the bar while it runs.
+void StockScanWidgetTest::silentServiceEndsTheScanEarly()
+{
+    using Reply = TestHttpServer::Reply;
+    QFETCH(QString, answer);
+    QFETCH(bool, endsEarly);
+    for (const QString code : {"600001", "600002", "600003", "600004", "600005", "600006"})
+        vorelApp()->stockPool.insert(code, poolStock(code, code));
+    QVERIFY(saveWhole("data/600001", "old history"));
+    QScopedPointer<StockScanWidget> page(makePage());
+    QStringList barTexts;   // at each request
+    server->serve("/appstock/app/fqkline/get", klinefixtures::storedHistoryService([&](const QString& code) {
+        barTexts << page->progressBar->text();
+        Reply whole = answer == "status" ? failedAnswer(answer, historyOf(code)) : Reply::text(historyOf(code));
+        whole.trickleMs = answer == "trickling" ? 5 : 0;
+        const bool silent = answer == "stalled" || (answer == "now and then" && barTexts.size() % 3 != 0);
+        return silent ? Reply::stalled() : whole;
+    }));
+    QScopedPointer<HostOverride> refusal(answer == "refused" ? new HostOverride(refusingBaseUrl()) : nullptr);
+    setRequestTimeLimit(300);
+    setChinaNow(tradingDayAt(15, 0));
+    page->searchButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isScanning(), 10000);
+    QVERIFY(page->searchButton->isEnabled());
+    const QString hint = page->hintLabel->text();
+    if (!endsEarly) {
+        QVERIFY2(hint.startsWith(QStringLiteral("扫描已完成,共扫描7只股票")), qPrintable(hint));
+        return;
+    }
+    QCOMPARE(server->requestCount(), 3);
+    QVERIFY2(barTexts.last().contains(QStringLiteral("%；2只股票下载失败，最近一次：")), qPrintable(barTexts.last()));
+    QVERIFY2(hint.startsWith(QStringLiteral("扫描已中止,连续3次下载超时,服务没有应答,共扫描3只股票,列出0只；"
+                                            "3只股票下载失败，最近一次：")),
+             qPrintable(hint));
+    QCOMPARE(fileText("data/600001"), QStringLiteral("old history"));
 }
 
 void StockScanWidgetTest::finishedScanExportsTheListWhenAsked()

@@ -79,7 +79,8 @@ private slots:
         QTest::newRow("every key") << QByteArray("[mail]\nname=me@x.cn\npassword=pw\nsmpt=smtp.x.cn\n"
                                                  "to=you@x.cn\nport=465\ncc=boss@x.cn\n")
                                    << QStringList{"me@x.cn", "pw", "465", "smtp.x.cn", "you@x.cn", "boss@x.cn"};
-        QTest::newRow("first word only") << QByteArray("[mail]\nname=a b\n") << QStringList{"a", "", "25", "", "", ""};
+        QTest::newRow("blanks kept") << QByteArray("[mail]\nname=a b\ncc= a@x.cn, b@y.cn \n")
+                                     << QStringList{"a b", "", "25", "", "", "a@x.cn, b@y.cn"};
         QTest::newRow("password whole") << QByteArray("[mail]\npassword= my  secret pw \n")
                                         << QStringList{"", "my  secret pw", "25", "", "", ""};
     }
@@ -129,6 +130,9 @@ private slots:
         QTest::newRow("a text of its own in each")
             << QStringList{"me@x.cn", "pw2", "587", "smtp.x.cn", "you@x.cn", "boss@x.cn"}
             << QStringList{"me@x.cn", "pw2", "587", "smtp.x.cn", "you@x.cn", "boss@x.cn"};
+        QTest::newRow("blanks and separators")
+            << QStringList{"my box@x.cn", "p=w;1 #2", "2525", "smtp x.cn", "a@x.cn;b@y.cn", "a@x.cn, b@y.cn"}
+            << QStringList{"my box@x.cn", "p=w;1 #2", "2525", "smtp x.cn", "a@x.cn;b@y.cn", "a@x.cn, b@y.cn"};
         // an emptied port is the default port again
         QTest::newRow("every field emptied")
             << QStringList{"", " ", "", "", "  ", ""} << QStringList{"", "", "25", "", "", ""};

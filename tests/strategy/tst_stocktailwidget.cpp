@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/fileutils.h"
 #include "core/vorelapplication.h"
+#include "datasource/httpget.h"
 #include "strategy/stocktailwidget.h"
 #include "tests/datasource/klinefixtures.h"
 #include "tests/datasource/quotefixtures.h"
@@ -201,6 +202,7 @@ private slots:
     void failedDownloadsAreCountedOnTheLabel_data();
     void failedDownloadsAreCountedOnTheLabel();
     void nothingPickedIsSaid();
+    void silentServiceEndsTheRunWithThePicksSoFar();
     void unreadableAndUnstorableHistoriesAreSaid();
     void unsentMailIsNotAnnouncedAsSent();
     void minutesMustBeStrongOnBothShares_data();
@@ -464,6 +466,31 @@ void TestStockTailWidget::nothingPickedIsSaid()
     StockTailWidget page;
     runFromTenToThree(page);
     QCOMPARE(page.label->text(), QStringLiteral("分析股票完毕,没有选出股票"));
+}
+
+// 600001 is picked; then the history service takes the requests and answers
+// none: the run stops after three, lists its pick and says why.
+void TestStockTailWidget::silentServiceEndsTheRunWithThePicksSoFar()
+{
+    QStringList items;
+    for (const char* code : { "600001", "600002", "600003", "600004", "600005" }) {
+        vorelApp()->stockPool.insert(code, poolStock(code, "N"));
+        items << realtimeItem(code, "N");
+    }
+    TestHttpServer server;
+    HostOverride hosts(server);
+    serveMarket(server, items);
+    server.serve("/appstock/app/fqkline/get", klinefixtures::storedHistoryService([](const QString& code) {
+        return code == "600001" ? TestHttpServer::Reply::text(engulfingHistory(code)) : TestHttpServer::Reply::stalled();
+    }));
+    serveMinutes(server, { "600001" });
+    setRequestTimeout(300);
+    StockTailWidget page;
+    runFromTenToThree(page);
+    setRequestTimeout(30000);
+    QCOMPARE(page.list->rowCount(), 1);
+    QCOMPARE(page.label->text(), QStringLiteral("分析已中止,连续3次下载超时,服务没有应答,已选出1只股票；"
+                                                "3次下载失败，最近一次：长时间无应答，已放弃"));
 }
 
 // The pool the build ships and every answer in today's forms, the quote
