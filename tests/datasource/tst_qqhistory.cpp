@@ -431,6 +431,8 @@ void QQHistoryTest::storesBodyOnlyForBarsAndPathSafeCodes_data()
                        "[\"2017-01-04\",\"9.\",\"9.25\",\"9.3\",\"-.5\",\"12\"]]}}}" << true;
     QTest::newRow("numbers of other forms")
         << "600000" << answerHolding("[\"2019-01-02\",\" 4 \",\"+3\",\"1e1\",\".5\",\"5.\",{\"nd\":\"x\"}]") << true;
+    QTest::newRow("an empty piece behind a bar of other number forms")
+        << "600000" << answerHolding("[\"2019-01-02\",\"1e1\",\"10.5\",\"11\",\"9\",\"5\"],[]") << false;
     QTest::newRow("no bars") << "600000" << "<html>busy</html>" << false;
     QTest::newRow("empty body") << "600000" << "" << false;
     QTest::newRow("bar array cut off") << "600000" << kThreeBars.left(kThreeBars.indexOf("]]")) << false;
