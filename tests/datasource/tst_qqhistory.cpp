@@ -633,15 +633,18 @@ void QQHistoryTest::unstorableHistoryIsGivenWithTheReason_data()
 {
     QTest::addColumn<QString>("cacheDir");
     QTest::addColumn<QString>("blocker");   // "folder": a folder in the file's place; else a file's path
-    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<int>("fileSizeLimit");   // bytes any file may hold, 0 for no limit
     QTest::addColumn<QString>("reason");
     QTest::newRow("a folder in the file's place")
-        << "data/" << "folder" << false << QStringLiteral("data/600000 是一个文件夹,不是文件");
+        << "data/" << "folder" << 0 << QStringLiteral("data/600000 是一个文件夹,不是文件");
     QTest::newRow("a plain file in the folder's place")
-        << "data/k/" << "data/k" << false << QStringLiteral("data/k 是一个文件,不是文件夹");
+        << "data/k/" << "data/k" << 0 << QStringLiteral("data/k 是一个文件,不是文件夹");
     QTest::newRow("a plain file above the folder")
-        << "data/k/day/" << "data/k" << false << QStringLiteral("data/k 是一个文件,不是文件夹");
-    QTest::newRow("a full disk") << "data/" << "" << true << QStringLiteral("磁盘已满,无法在 data 中写入文件");
+        << "data/k/day/" << "data/k" << 0 << QStringLiteral("data/k 是一个文件,不是文件夹");
+    QTest::newRow("a full disk") << "data/" << "" << 16 << QStringLiteral("磁盘已满,无法在 data 中写入文件");
+    // a small file still goes in, the history does not: the system says why
+    QTest::newRow("room for a small file only")
+        << "data/" << "" << 8192 << QStringLiteral("无法写入 data/600000：文件超过系统允许的大小");
 }
 
 // The bars of a whole answer are given even when they cannot be stored (a
@@ -650,7 +653,7 @@ void QQHistoryTest::unstorableHistoryIsGivenWithTheReason()
 {
     QFETCH(QString, cacheDir);
     QFETCH(QString, blocker);
-    QFETCH(bool, fullDisk);
+    QFETCH(int, fileSizeLimit);
     QFETCH(QString, reason);
     QVERIFY(saveWhole("data/600000", kThreeBars.toUtf8()));
     if (blocker == "folder") {
@@ -665,7 +668,7 @@ void QQHistoryTest::unstorableHistoryIsGivenWithTheReason()
     const QString body = klinefixtures::body("sh600000", 480);
     server.serve("/appstock/app/fqkline/get", TestHttpServer::Reply::text(body, "application/json"));
 
-    std::unique_ptr<FileSizeLimit> limit(fullDisk ? new FileSizeLimit(16) : nullptr);
+    std::unique_ptr<FileSizeLimit> limit(fileSizeLimit ? new FileSizeLimit(rlim_t(fileSizeLimit)) : nullptr);
     QVERIFY(!limit || limit->active);
     HistoryOutcome outcome;
     const QVector<Stock> bars = loadQQHistory("600000", "day", "qfq", cacheDir, &outcome);
