@@ -116,19 +116,19 @@ bool fillCopy(int fd, const QByteArray& bytes)
     return ::fsync(fd) == 0 || errno == EINVAL;
 }
 
-// The copy of `target` holding `bytes`, renamed over it; `reason` says why
-// not. A copy that fails is removed.
-bool replaceWithCopy(const QString& target, const QByteArray& bytes, QString& reason)
+// The copy of `target` holding `bytes`, renamed over it; `error` says why
+// not (an errno value). A copy that fails is removed.
+bool replaceWithCopy(const QString& target, const QByteArray& bytes, int& error)
 {
     struct stat existing = {};
     const bool exists = ::stat(localName(target).constData(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode)) {
-        reason = QStringLiteral("it is a folder");
+        error = EISDIR;
         return false;
     }
     // a file the user made read-only stays as it is
     if (exists && ::access(localName(target).constData(), W_OK) != 0) {
-        reason = lastError();
+        error = errno;
         return false;
     }
     QString copy;
@@ -136,7 +136,7 @@ bool replaceWithCopy(const QString& target, const QByteArray& bytes, QString& re
     // and nobody else sees the copy before that
     const int fd = createTemporaryCopy(target, exists ? 0600 : 0666, copy);
     if (fd < 0) {
-        reason = lastError();
+        error = errno;
         return false;
     }
     // a file system without permissions refuses: the copy keeps its own then
@@ -144,18 +144,72 @@ bool replaceWithCopy(const QString& target, const QByteArray& bytes, QString& re
         (void)::fchmod(fd, existing.st_mode & 07777);
     bool written = fillCopy(fd, bytes);
     if (!written)
-        reason = lastError();
+        error = errno;
     if (::close(fd) != 0 && written) {
-        reason = lastError();
+        error = errno;
         written = false;
     }
     if (written && ::rename(localName(copy).constData(), localName(target).constData()) != 0) {
-        reason = lastError();
+        error = errno;
         written = false;
     }
     if (!written)
         ::unlink(localName(copy).constData());
     return written;
+}
+
+// The last write of this thread that failed, for the reason a page asks for
+// right after it.
+struct FailedSave
+{
+    QString path;
+    int error = 0;
+};
+thread_local FailedSave lastFailedSave;
+
+// Why the system refused a write, in the user's words.
+QString systemReason(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("磁盘已满");
+    case EDQUOT:
+        return QStringLiteral("磁盘配额已用完");
+    case EFBIG:
+        return QStringLiteral("文件超过系统允许的大小");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("权限不足");
+    case EROFS:
+        return QStringLiteral("磁盘只读");
+    case EISDIR:
+        return QStringLiteral("是一个文件夹，不是文件");
+    case ENOTDIR:
+        return QStringLiteral("路径中有一个文件，不是文件夹");
+    case ENOENT:
+        return QStringLiteral("文件夹不存在");
+    case ENAMETOOLONG:
+        return QStringLiteral("文件名太长");
+    case EIO:
+        return QStringLiteral("磁盘读写出错");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("打开的文件太多");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("文件正被占用");
+    default:
+        return QStringLiteral("系统错误 %1（%2）").arg(error).arg(qt_error_string(error));
+    }
+}
+
+// "：" and why the last failed write of this thread to `path` failed; empty
+// when this thread wrote no such file.
+QString causeOfFailedSave(const QString& path)
+{
+    if (lastFailedSave.path != path || lastFailedSave.error == 0)
+        return QString();
+    return QStringLiteral("：") + systemReason(lastFailedSave.error);
 }
 
 } // namespace
@@ -171,9 +225,10 @@ QString temporaryCopyName(const QString& path)
 
 bool saveWhole(const QString& path, const QByteArray& bytes)
 {
-    QString reason;
-    if (!replaceWithCopy(linkTarget(path), bytes, reason)) {
-        qWarning() << "cannot write" << path << reason;
+    int error = 0;
+    if (!replaceWithCopy(linkTarget(path), bytes, error)) {
+        qWarning() << "cannot write" << path << qt_error_string(error);
+        lastFailedSave = FailedSave{ path, error };
         return false;
     }
     return true;
@@ -419,15 +474,17 @@ QString saveFailureReason(const QString& path)
     case FolderState::Missing:
         return QStringLiteral("文件夹 %1 不存在").arg(folder);
     case FolderState::Unwritable:
-        return QStringLiteral("无法在 %1 中写入文件").arg(folder);
+        return QStringLiteral("无法在 %1 中写入文件").arg(folder) + causeOfFailedSave(path);
     case FolderState::Full:
         return QStringLiteral("磁盘已满,无法在 %1 中写入文件").arg(folder);
     case FolderState::NotAFolder:
     case FolderState::Writable:
         break;
     }
-    // The folder takes files again: the write met something that has passed.
-    return QStringLiteral("无法写入 %1").arg(path);
+    // The folder takes files: the file itself refused (made read-only), or
+    // the write met something the probe's small file does not (a disk too
+    // full for the whole file, a failing disk).
+    return QStringLiteral("无法写入 %1").arg(path) + causeOfFailedSave(path);
 }
 
 void forEachFile(const QString& folder, FileVisitor* visitor)

@@ -55,9 +55,10 @@ QString setAside(const QString& path, const QString& suffix);
 QString enterWorkingFolder();
 
 // Why a file cannot be written at `path` now, for the user, asked after a
-// failed saveWhole (which keeps the old file and says nothing of why): a
-// folder in the file's place, a plain file in a folder's place, a missing or
-// unwritable folder, a full disk.
+// failed saveWhole of `path` on the same thread (which keeps the old file):
+// a folder in the file's place, a plain file in a folder's place, a missing
+// or unwritable folder, a full disk; where the folder takes files, the
+// system's reason for that write ("无法写入 data/600000：权限不足").
 QString saveFailureReason(const QString& path);
 
 // The daily history files of `folder` by absolute path, in name order: the

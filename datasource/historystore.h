@@ -16,9 +16,13 @@
 // (`whole`): its provider's array of bar arrays closed (a body cut off inside
 // it, which the network layer does not always report), numbers where the
 // bars hold numbers, and, where the provider names the stock, the requested
-// one. Any other body gives no bars. The body is written whole, and only when
-// it gave bars and `code` is fit for a path, so that a failed, cut or wrong
-// download leaves the stored history byte for byte as it was. Bars that
+// one. Any other body gives no bars, and so does one holding a bar that no
+// market prints: a high below its low, an open or close outside them, a
+// negative volume, a number that is not finite, a day after today (China
+// time). Negative prices are no such bar: forward adjustment gives them to
+// long-listed stocks. The body is written whole, and only when it gave bars
+// and `code` is fit for a path, so that a failed, cut or wrong download
+// leaves the stored history byte for byte as it was. Bars that
 // cannot be stored (a full disk, a folder in the file's place) still come
 // back, and `notStored` (when given) says why they were not stored
 // (saveFailureReason); it is empty otherwise.

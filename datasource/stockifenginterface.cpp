@@ -78,9 +78,14 @@ QStringList StockiFengInterface::urls(const QStringList& codes)
 
 QVector<Stock> StockiFengInterface::parse(const QString& body, const QString& code)
 {
+    return parse(body, code, nullptr);
+}
+
+QVector<Stock> StockiFengInterface::parse(const QString& body, const QString& code, QString* notStored)
+{
     bool whole = false;
     QVector<Stock> bars = readBars(body, code, applicationStockPool(), whole);
-    return storeHistoryBody(std::move(bars), whole, body, cacheDir, code);
+    return storeHistoryBody(std::move(bars), whole, body, cacheDir, code, notStored);
 }
 
 bool StockiFengInterface::hasForm(const QString& body) const

@@ -16,6 +16,9 @@ public:
     QStringList urls(const QStringList& codes) override;
     // Stores the body as cacheDir + code under the same rule as the QQ source.
     QVector<Stock> parse(const QString& body, const QString& code) override;
+    // parse, saying in `notStored` why bars that came were not stored
+    // (storeHistoryBody); empty otherwise.
+    QVector<Stock> parse(const QString& body, const QString& code, QString* notStored);
     // The array of bar arrays, opened and closed.
     bool hasForm(const QString& body) const override;
     // CacheDirParameter (stockqqhistoryinterface.h): cacheDir; every other key is ignored.

@@ -33,10 +33,11 @@ public:
     // from a body that is no whole answer for the stock: its array does not
     // close ("]]", a download cut off), a piece of it is no bar (too short,
     // empty) or a bar holds a word where a number belongs, the dates do not
-    // rise from bar to bar, or its data key is not the request's own
-    // ("sh"/"sz" + code, as urls asks). The body is stored as cacheDir +
-    // code only when it gave at least one bar and the code is fit for a path
-    // (six digits), written whole.
+    // rise from bar to bar, a bar is one no market prints (storeHistoryBody),
+    // or its data key is not the request's own ("sh"/"sz" + code, as urls
+    // asks). The body is stored as cacheDir + code only when it gave at
+    // least one bar and the code is fit for a path (six digits), written
+    // whole.
     QVector<Stock> parse(const QString& body, const QString& code) override;
     // parse, saying in `notStored` why bars that came were not stored (a full
     // disk, an unwritable folder: storeHistoryBody); empty otherwise.

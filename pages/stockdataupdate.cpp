@@ -19,17 +19,32 @@
 namespace {
 
 const int kFirstTickMs = 600;
+const int kDialogWidth = 400;
+// As wide as a reason of one line needs, up to this; a longer text wraps.
 const int kWidestDialog = 1000;
+
+// Fixes `dialog` at `width` and at the height its content needs at that
+// width: the label may wrap, and a fixed height squashes the button under a
+// larger font.
+void fitDialog(QDialog* dialog, int width)
+{
+    QLayout* layout = dialog->layout();
+    layout->activate();
+    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                   : layout->totalSizeHint().height();
+    dialog->setFixedSize(width, height);
+}
 
 // The label, a sunken line, the progress bar and a box with Cancel.
 QProgressBar* buildLayout(QDialog* dialog, const QString& text, QLabel** label, QDialogButtonBox** buttons)
 {
     dialog->setWindowTitle(QStringLiteral("数据更新"));
-    dialog->setFixedSize(400, 96);
     auto* layout = new QVBoxLayout(dialog);
     *label = new QLabel(text, dialog);
-    // It says what failed at the end of a run, within the fixed width.
-    fitToPage(*label);
+    // It says what failed at the end of a run, reasons from the network
+    // among it: plain text, wrapped within the dialog.
+    (*label)->setTextFormat(Qt::PlainText);
+    (*label)->setWordWrap(true);
     layout->addWidget(*label);
     auto* line = new QFrame(dialog);
     line->setFrameShape(QFrame::HLine);
@@ -40,16 +55,19 @@ QProgressBar* buildLayout(QDialog* dialog, const QString& text, QLabel** label, 
     layout->addWidget(progress);
     *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, Qt::Horizontal, dialog);
     layout->addWidget(*buttons);
+    fitDialog(dialog, kDialogWidth);
     return progress;
 }
 
-// Says what failed on the dialog's label, the dialog widened as far as the
-// text needs: the reason is the part the user must read, and it comes last.
+// Says what failed on the dialog's label, the dialog widened as far as one
+// line of the text needs, within bounds, and as high as its lines need: the
+// reason is the part the user must read, and it comes last.
 void sayWhatFailed(QDialog* dialog, QLabel* label, const QString& text)
 {
     showStatus(label, text);
-    const int needed = label->fontMetrics().horizontalAdvance(text) + dialog->width() - label->width() + 8;
-    dialog->setFixedWidth(qBound(dialog->width(), needed, kWidestDialog));
+    const QMargins margins = dialog->layout()->contentsMargins();
+    const int needed = label->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() + 8;
+    fitDialog(dialog, qBound(kDialogWidth, needed, kWidestDialog));
 }
 
 } // namespace
@@ -143,15 +161,18 @@ void StockDownLoadDlg::timerEvent(QTimerEvent* event)
         finish();
         return;
     }
-    // The parser stores what parses of a success answer; the records
-    // themselves are not needed.
     QString failure;
     QPointer<StockDownLoadDlg> self(this);
     const QString body = fetchForSource(*source, urls.last(), this, &failure);
     if (!self)
         return;
-    failures.add(failure);
-    source->parse(body, downloads.takeLast());
+    // The parser stores what it reads whole; an answer that gave no bar
+    // updated nothing, whatever its form.
+    const QString code = downloads.takeLast();
+    QString notStored;
+    const bool barsCame = !source->parse(body, code, &notStored).isEmpty();
+    failures.add(answerFailure(failure, barsCame), code);
+    unstored.add(notStored, code);
     urls.removeLast();
     progress->setValue(downloads.percentDone());
     downloads.startNext(tickInterval);
@@ -159,15 +180,15 @@ void StockDownLoadDlg::timerEvent(QTimerEvent* event)
 
 void StockDownLoadDlg::finish()
 {
-    if (failures.count() == 0) {
+    if (failures.count() + unstored.count() == 0) {
         close();
         return;
     }
     // The bar and the lead words tell what was stored, not how far the run
     // went: a run whose every download failed updated nothing.
     const int codeCount = total - 1;
-    const int stored = codeCount - failures.count();
-    const QString failed = failures.text(QStringLiteral("只股票"), codeCount);
+    const int stored = codeCount - failures.count() - unstored.count();
+    const QString failed = withFailures(failures.text(QStringLiteral("只股票"), codeCount), unstored.text());
     sayWhatFailed(this, label,
                   stored == 0 ? failureText(QStringLiteral("更新"), failed)
                               : withFailures(QStringLiteral("更新完毕"), failed));

@@ -4,13 +4,16 @@
 // re-synchronises the application's stock pool with the all-stocks list,
 // StockDownLoadDlg downloads the daily history of a list of codes into
 // data/dl/, one code per tick, last code first. Both close by themselves
-// when all went well; after a failed download they stay open on their label,
-// which says what failed, until the user closes them.
+// when all went well; after a failed download (an answer that gave no bar to
+// store among them) or a history that could not be stored they stay open on
+// their label, which says what failed and for which codes, until the user
+// closes them.
 
 #include "core/stock.h"
 #include "core/tickqueue.h"
 #include "datasource/dataloader.h"
 #include "datasource/stocklistinterface.h"
+#include "datasource/storedhistory.h"
 #include "widgets/pagestatus.h"
 
 #include <QDialog>
@@ -74,6 +77,7 @@ private:
     QProgressBar* progress = nullptr;
     QDialogButtonBox* buttons = nullptr;
     FailureTally failures;
+    UnstoredHistories unstored;
     std::unique_ptr<StockiFengInterface> source;
     // The codes still to download, last first, and their requests beside them.
     QStringList codes;

@@ -1,3 +1,4 @@
+#include "core/clock.h"
 #include "core/fileutils.h"
 #include "datasource/httpget.h"
 #include "datasource/klinebars.h"
@@ -117,6 +118,13 @@ const QString kShortBarAmongWholeOnes
     = answerHolding(klinefixtures::bar("2019-01-02", 10, 10.5, 10.8, 9.9, 1000) + ",[\"2019-01-03\",\"10.50\","
                     "\"10.29\",\"10.60\",\"10.10\"]," + klinefixtures::bar("2019-01-04", 10, 10.5, 10.8, 9.9, 1000));
 
+// Whole bars of 600000 from 2019-01-02 to 2019-01-04, the middle one `middle`.
+QString aroundBar(const QString& middle)
+{
+    return answerHolding(klinefixtures::bar("2019-01-02", 10, 10.5, 10.8, 9.9, 1000) + "," + middle + ","
+                         + klinefixtures::bar("2019-01-04", 10.3, 10.29, 10.4, 10, 1500));
+}
+
 } // namespace
 
 class QQHistoryTest : public QObject
@@ -148,6 +156,8 @@ private slots:
     void failedDownloadKeepsStoredHistory();
     void unstorableHistoryIsGivenWithTheReason_data();
     void unstorableHistoryIsGivenWithTheReason();
+    void barsNoMarketPrintsAreNotStored_data();
+    void barsNoMarketPrintsAreNotStored();
 
 private:
     QTemporaryDir* dir = nullptr;
@@ -171,6 +181,7 @@ void QQHistoryTest::cleanup()
     dir = nullptr;
     setRequestTimeout(30000);
     setRequestTimeLimit(90000);
+    setChinaNow(QDateTime());
 }
 
 void QQHistoryTest::setParameterAcceptsOnlyKnownNames_data()
@@ -417,9 +428,11 @@ void QQHistoryTest::storesBodyOnlyForBarsAndPathSafeCodes_data()
     QTest::newRow("two years of bars with dividend days") << "600000" << klinefixtures::body("sh600000", 480) << true;
     QTest::newRow("bare numbers of every form")
         << "000001" << "{\"code\":0,\"data\":{\"sz000001\":{\"day\":[[\"2017-01-03\",9.1,9.2,9.3,9.0,1e5],"
-                       "[\"2017-01-04\",\"9.\",\"-.5\",\"9.25\",\"8.9\",\"12\"]]}}}" << true;
+                       "[\"2017-01-04\",\"9.\",\"9.25\",\"9.3\",\"-.5\",\"12\"]]}}}" << true;
     QTest::newRow("numbers of other forms")
-        << "600000" << answerHolding("[\"2019-01-02\",\"1e1\",\".5\",\"+3\",\" 4 \",\"5.\",{\"nd\":\"x\"}]") << true;
+        << "600000" << answerHolding("[\"2019-01-02\",\" 4 \",\"+3\",\"1e1\",\".5\",\"5.\",{\"nd\":\"x\"}]") << true;
+    QTest::newRow("an empty piece behind a bar of other number forms")
+        << "600000" << answerHolding("[\"2019-01-02\",\"1e1\",\"10.5\",\"11\",\"9\",\"5\"],[]") << false;
     QTest::newRow("no bars") << "600000" << "<html>busy</html>" << false;
     QTest::newRow("empty body") << "600000" << "" << false;
     QTest::newRow("bar array cut off") << "600000" << kThreeBars.left(kThreeBars.indexOf("]]")) << false;
@@ -432,6 +445,12 @@ void QQHistoryTest::storesBodyOnlyForBarsAndPathSafeCodes_data()
     QTest::newRow("parent folder") << "../600000" << kThreeBars << false;
     QTest::newRow("absolute path") << "/tmp/x" << kThreeBars << false;
     QTest::newRow("five digits") << "60000" << kThreeBars << false;
+    // the samples of the service's answers are real histories
+    const QDir samples(QFINDTESTDATA("../fuzz/corpus/dailyhistory"));
+    for (const QString& file : samples.entryList({ "qq-*" }, QDir::Files)) {
+        const QString body = loadTemplate(samples.filePath(file));
+        QTest::newRow(qPrintable(file)) << qqDataKey(body).mid(2) << body << true;
+    }
 }
 
 void QQHistoryTest::storesBodyOnlyForBarsAndPathSafeCodes()
@@ -614,15 +633,18 @@ void QQHistoryTest::unstorableHistoryIsGivenWithTheReason_data()
 {
     QTest::addColumn<QString>("cacheDir");
     QTest::addColumn<QString>("blocker");   // "folder": a folder in the file's place; else a file's path
-    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<int>("fileSizeLimit");   // bytes any file may hold, 0 for no limit
     QTest::addColumn<QString>("reason");
     QTest::newRow("a folder in the file's place")
-        << "data/" << "folder" << false << QStringLiteral("data/600000 是一个文件夹,不是文件");
+        << "data/" << "folder" << 0 << QStringLiteral("data/600000 是一个文件夹,不是文件");
     QTest::newRow("a plain file in the folder's place")
-        << "data/k/" << "data/k" << false << QStringLiteral("data/k 是一个文件,不是文件夹");
+        << "data/k/" << "data/k" << 0 << QStringLiteral("data/k 是一个文件,不是文件夹");
     QTest::newRow("a plain file above the folder")
-        << "data/k/day/" << "data/k" << false << QStringLiteral("data/k 是一个文件,不是文件夹");
-    QTest::newRow("a full disk") << "data/" << "" << true << QStringLiteral("磁盘已满,无法在 data 中写入文件");
+        << "data/k/day/" << "data/k" << 0 << QStringLiteral("data/k 是一个文件,不是文件夹");
+    QTest::newRow("a full disk") << "data/" << "" << 16 << QStringLiteral("磁盘已满,无法在 data 中写入文件");
+    // a small file still goes in, the history does not: the system says why
+    QTest::newRow("room for a small file only")
+        << "data/" << "" << 8192 << QStringLiteral("无法写入 data/600000：文件超过系统允许的大小");
 }
 
 // The bars of a whole answer are given even when they cannot be stored (a
@@ -631,7 +653,7 @@ void QQHistoryTest::unstorableHistoryIsGivenWithTheReason()
 {
     QFETCH(QString, cacheDir);
     QFETCH(QString, blocker);
-    QFETCH(bool, fullDisk);
+    QFETCH(int, fileSizeLimit);
     QFETCH(QString, reason);
     QVERIFY(saveWhole("data/600000", kThreeBars.toUtf8()));
     if (blocker == "folder") {
@@ -646,7 +668,7 @@ void QQHistoryTest::unstorableHistoryIsGivenWithTheReason()
     const QString body = klinefixtures::body("sh600000", 480);
     server.serve("/appstock/app/fqkline/get", TestHttpServer::Reply::text(body, "application/json"));
 
-    std::unique_ptr<FileSizeLimit> limit(fullDisk ? new FileSizeLimit(16) : nullptr);
+    std::unique_ptr<FileSizeLimit> limit(fileSizeLimit ? new FileSizeLimit(rlim_t(fileSizeLimit)) : nullptr);
     QVERIFY(!limit || limit->active);
     HistoryOutcome outcome;
     const QVector<Stock> bars = loadQQHistory("600000", "day", "qfq", cacheDir, &outcome);
@@ -661,6 +683,47 @@ void QQHistoryTest::unstorableHistoryIsGivenWithTheReason()
         QCOMPARE(readAll("data/600000"), kThreeBars.toUtf8());
     if (!blocker.isEmpty() && blocker != "folder")
         QCOMPARE(readAll(blocker), QByteArray("a file of the user's"));
+}
+
+void QQHistoryTest::barsNoMarketPrintsAreNotStored_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("stored");
+    using klinefixtures::bar;
+    QTest::newRow("a high below the low") << aroundBar(bar("2019-01-03", 10, 10, 9.9, 10.1, 100)) << false;
+    QTest::newRow("an open above the high") << aroundBar(bar("2019-01-03", 10.9, 10.5, 10.8, 9.9, 100)) << false;
+    QTest::newRow("an open below the low") << aroundBar(bar("2019-01-03", 9.8, 10.5, 10.8, 9.9, 100)) << false;
+    QTest::newRow("a close above the high") << aroundBar(bar("2019-01-03", 10, 10.81, 10.8, 9.9, 100)) << false;
+    QTest::newRow("a close below the low") << aroundBar(bar("2019-01-03", 10, 9.89, 10.8, 9.9, 100)) << false;
+    QTest::newRow("a negative volume") << aroundBar(bar("2019-01-03", 10, 10.5, 10.8, 9.9, -100)) << false;
+    QTest::newRow("nan") << aroundBar("[\"2019-01-03\",\"10\",\"nan\",\"10.8\",\"9.9\",\"100\"]") << false;
+    QTest::newRow("inf") << aroundBar("[\"2019-01-03\",\"10\",\"10.5\",\"inf\",\"9.9\",\"100\"]") << false;
+    QTest::newRow("a day after today") << barsDated({ "2019-01-02", "2019-01-03", "2019-01-05" }) << false;
+    QTest::newRow("today in China, yesterday by the world's clock")
+        << barsDated({ "2019-01-02", "2019-01-03", "2019-01-04" }) << true;
+    QTest::newRow("negative forward-adjusted prices")
+        << answerHolding(bar("2019-01-02", -1.2, -1.1, -1.0, -1.3, 1000) + ","
+                         + bar("2019-01-03", -1.1, -0.9, -0.85, -1.15, 900)) << true;
+    QTest::newRow("a suspended day") << aroundBar(bar("2019-01-03", 10.5, 10.5, 10.5, 10.5, 0)) << true;
+}
+
+// On every road that stores (scan, end-of-day page, K-line window alike): such
+// an answer is said to hold nothing readable, and the history stays.
+void QQHistoryTest::barsNoMarketPrintsAreNotStored()
+{
+    QFETCH(QString, body);
+    QFETCH(bool, stored);
+    QVERIFY(saveWhole("data/600000", kThreeBars.toUtf8()));
+    TestHttpServer server;
+    HostOverride hosts(server);
+    server.serve("/appstock/app/fqkline/get", TestHttpServer::Reply::text(body, "application/json"));
+    setChinaNow(QDateTime(QDate(2019, 1, 3), QTime(20, 0), Qt::UTC));
+
+    HistoryOutcome outcome;
+    const QVector<Stock> bars = loadQQHistory("600000", "day", "qfq", "data/", &outcome);
+    QCOMPARE(readAll("data/600000"), (stored ? body : kThreeBars).toUtf8());
+    QCOMPARE(outcome.failure, stored ? QString() : unreadableAnswer());
+    QCOMPARE(bars.isEmpty(), !stored);
 }
 
 QTEST_GUILESS_MAIN(QQHistoryTest)

@@ -1,6 +1,8 @@
 #include "pages/stockdataupdate.h"
 
+#include "core/fileutils.h"
 #include "core/vorelapplication.h"
+#include "datasource/webinterface.h"
 #include "tests/support/barbuilder.h"
 #include "tests/support/failedanswers.h"
 #include "tests/support/filecontents.h"
@@ -129,7 +131,8 @@ private slots:
         QSignalSpy refusedProgress(refused.findChild<QProgressBar*>(), &QProgressBar::valueChanged);
         // Three downloads failed: the dialog stays, says so, and lets the user close it.
         QLabel* label = dialog.findChild<QLabel*>();
-        QTRY_COMPARE(label->text(), QStringLiteral("更新完毕；3只股票下载失败，最近一次：HTTP 500 Internal Server Error"));
+        QTRY_COMPARE(label->text(), QStringLiteral("更新完毕；3只股票下载失败：600005、000002、000004，最近一次："
+                                                   "HTTP 500 Internal Server Error"));
         QVERIFY(dialog.isVisible() && dialog.isEnabled());
         QVERIFY(saveScreenshot(&dialog, "dataupdate-failed"));
         dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
@@ -141,7 +144,7 @@ private slots:
         QCOMPARE(values, (QList<int>{33, 50, 66, 83, 100, 40}));
         // A run that stored nothing does not say it is done.
         QTRY_COMPARE(refused.findChild<QLabel*>()->text(),
-                     QStringLiteral("更新失败：2只股票全部下载失败，最近一次：HTTP 404 Not Found"));
+                     QStringLiteral("更新失败：2只股票全部下载失败：000007、000006，最近一次：HTTP 404 Not Found"));
         QCOMPARE(refusedProgress.last().first().toInt(), 0);
         QVERIFY(refused.isVisible() && refused.isEnabled());
         QVERIFY(saveScreenshot(&refused, "dataupdate-all-failed"));
@@ -164,6 +167,35 @@ private slots:
         // each history under its own code
         QCOMPARE(fileText("data/dl/600001"), ifengHistoryOf("600001"));
         QCOMPARE(fileText("data/dl/600003"), ifengHistoryOf("600003"));
+    }
+
+    // An answer of the iFeng form that gives no bar to store is a failed
+    // code, named with the others; the dialog shows its button whole.
+    void answerWithoutAWholeBarIsAFailedCode()
+    {
+        TestHttpServer server;
+        HostOverride hosts(server);
+        server.serve("/akdaily/", [](const TestHttpServer::Request& request) {
+            QString body = ifengHistoryOf(request.query.section('&', 0, 0).right(6));
+            if (request.query.contains("600001"))
+                body.replace("\"300\"", "\"--\"");
+            if (request.query.contains("600002"))
+                body.replace("\"9.9\"", "\"10.9\"");   // a low above the high
+            return TestHttpServer::Reply::text(body, "application/json");
+        });
+        QDir().mkpath("data/dl");
+        QVERIFY(saveWhole("data/dl/600001", "old history of 600001"));
+        StockDownLoadDlg dialog({"600001", "600002", "600003"});
+        dialog.tickInterval = 10;
+        dialog.show();
+        QLabel* label = dialog.findChild<QLabel*>();
+        QTRY_COMPARE(label->text(), QStringLiteral("更新完毕；2只股票下载失败：600002、600001，最近一次：") + unreadableAnswer());
+        QCOMPARE(QDir("data/dl").entryList(QDir::Files), (QStringList{"600001", "600003"}));
+        QCOMPARE(fileText("data/dl/600001"), QString("old history of 600001"));
+        QPushButton* cancel = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
+        QVERIFY(cancel->height() >= cancel->sizeHint().height());
+        QVERIFY(dialog.rect().contains(QRect(cancel->mapTo(&dialog, QPoint()), cancel->size())));
+        QVERIFY(saveScreenshot(&dialog, "dataupdate-unreadable"));
     }
 
     void downloadOfNoCodesClosesAtOnce()
