@@ -307,7 +307,10 @@ int main(int argc, char** argv)
         return 2;
     }
     workRoot = work.path();
-    ProgramApplication app(argc, argv);
+    ProgramApplication app = [&argc, argv] {
+        ProgramOutputHidden quiet;
+        return ProgramApplication(argc, argv);
+    }();
     if (!writeMarket(smallMarket) || !writeMarket(marketSize)) {
         std::fprintf(stderr, "cannot write the market folders\n");
         return 2;

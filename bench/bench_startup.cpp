@@ -75,7 +75,10 @@ double startOnce(int files)
         return -1;
     QElapsedTimer clock;
     clock.start();
-    ProgramApplication app(programArgc, programArgv);
+    ProgramApplication app = [] {
+        ProgramOutputHidden quiet;
+        return ProgramApplication(programArgc, programArgv);
+    }();
     VorelStock window;
     app.init(&window);
     window.show();

@@ -9,6 +9,10 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 // False when the command line holds arguments that are no benchmark's.
 inline bool startBenchmarks(int& argc, char** argv)
 {
@@ -19,3 +23,33 @@ inline bool startBenchmarks(int& argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     return true;
 }
+
+// While it lives, what the program prints on standard output (its
+// "addon count:" line at every start) goes nowhere, so that only the
+// benchmarks' figures stand between the lines of the report.
+class ProgramOutputHidden
+{
+public:
+    ProgramOutputHidden()
+    {
+        std::fflush(stdout);
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (nowhere >= 0 && kept >= 0)
+            ::dup2(nowhere, STDOUT_FILENO);
+        if (nowhere >= 0)
+            ::close(nowhere);
+    }
+    ~ProgramOutputHidden()
+    {
+        std::fflush(stdout);
+        if (kept >= 0) {
+            ::dup2(kept, STDOUT_FILENO);
+            ::close(kept);
+        }
+    }
+    ProgramOutputHidden(const ProgramOutputHidden&) = delete;
+    ProgramOutputHidden& operator=(const ProgramOutputHidden&) = delete;
+
+private:
+    int kept = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+};
