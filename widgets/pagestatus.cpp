@@ -21,8 +21,16 @@ void fitToPage(QLabel* label)
 void showStatus(QLabel* label, const QString& text)
 {
     label->setText(text);
-    label->setToolTip(text);
+    label->setToolTip(plainRichText(text));
     label->setVisible(!text.isEmpty());
+}
+
+QString plainRichText(const QString& text)
+{
+    if (text.isEmpty())
+        return QString();
+    // "<qt>" makes it rich text whatever follows; lines stay lines.
+    return QStringLiteral("<qt>%1</qt>").arg(text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")));
 }
 
 QString failureText(const QString& what, const QString& reason)

@@ -24,8 +24,16 @@ QLabel* createStatusLabel(QWidget* parent);
 // its page; showStatus() puts the whole text into the tool tip.
 void fitToPage(QLabel* label);
 
-// Shows `text` on `label`, or hides the label for an empty text.
+// Shows `text` on `label`, or hides the label for an empty text; the tool tip
+// shows it too, as it stands.
 void showStatus(QLabel* label, const QString& text);
+
+// Rich text that shows `text` as it stands. Tool tips and the message box
+// take whatever looks like markup for markup: a reason phrase, an error
+// string, a path or a name from outside goes through this first, so that
+// "<b>" or "<img src=…>" in it shows as those characters and loads nothing.
+// Empty for an empty text (no tool tip).
+QString plainRichText(const QString& text);
 
 // "<what>失败：<reason>", e.g. "龙虎榜下载失败：HTTP 500 Internal Server Error".
 QString failureText(const QString& what, const QString& reason);
