@@ -14,8 +14,10 @@ void fitToPage(QLabel* label)
 {
     // Reasons come from the network and the providers: never markup.
     label->setTextFormat(Qt::PlainText);
-    // One line high: a layout must not hand it the room of the page's tables.
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Its width is the page's, never the text's; its height is what the text
+    // needs at that width and no more, so the page's tables keep the rest.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setWordWrap(true);
 }
 
 void showStatus(QLabel* label, const QString& text)

@@ -16,12 +16,12 @@ class QLabel;
 class QWidget;
 
 // A plain-text label for a page's status, hidden while it has nothing to say;
-// a long text is cut at the label's edge instead of widening the page, and
-// shows whole in the tool tip.
+// a long text wraps within the page's width instead of widening the page.
 QLabel* createStatusLabel(QWidget* parent);
 
-// Lets `label` (plain text) cut a long text at its edge instead of widening
-// its page; showStatus() puts the whole text into the tool tip.
+// Lets `label` (plain text) take the width its page gives and wrap a long
+// text there, a line higher for every line the text needs: a run that failed
+// in more than one way says every cause whole, in any font.
 void fitToPage(QLabel* label);
 
 // Shows `text` on `label`, or hides the label for an empty text; the tool tip
