@@ -46,8 +46,8 @@ StockScanWidget::StockScanWidget(QWidget* parent)
     fitToPage(hintLabel);
     progressBar = new QProgressBar(this);
     progressBar->setRange(0, 100);
+    // As high as the hint's lines, which the end of a scan may make several.
     stack = new QStackedWidget(this);
-    stack->setMaximumHeight(28);
     stack->addWidget(hintLabel);
     stack->addWidget(progressBar);
     stack->setCurrentIndex(0);
@@ -65,7 +65,7 @@ StockScanWidget::StockScanWidget(QWidget* parent)
     top->addWidget(configButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(listView);
+    layout->addWidget(listView, 1);   // the room the hint's lines leave
 
     connect(searchButton, &QPushButton::clicked, this, &StockScanWidget::onSearch);
     connect(configButton, &QPushButton::clicked, this, &StockScanWidget::onConfig);
@@ -101,6 +101,9 @@ void StockScanWidget::onSearch()
 void StockScanWidget::startScan()
 {
     listView->clearStocks();
+    // The last scan's words would hold the stack, and the progress bar in
+    // it, at their height.
+    showStatus(hintLabel, QString());
     failures.reset();
     unstored.reset();
     // "data/none" names what the last scan found without history: a stock

@@ -5,6 +5,7 @@
 #include "pages/noticeexpress.h"
 #include "pages/stockfocuswidget.h"
 #include "strategy/addonhost.h"
+#include "widgets/pagestatus.h"
 #include "widgets/vorelstockmsgbox.h"
 
 #include <QTimer>
@@ -66,7 +67,8 @@ void showChart(VorelApplication& app, const QString& code)
 
 void showError(const QString& text)
 {
-    VorelStockMsgBox box(QStringLiteral("错误"), text, nullptr);
+    // The notes carry paths and the system's reasons: never markup.
+    VorelStockMsgBox box(QStringLiteral("错误"), plainRichText(text), nullptr);
     box.exec();
 }
 

@@ -17,6 +17,7 @@ VorelStockLHBBS5Widget::VorelStockLHBBS5Widget(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
 
     titleLabel = new QLabel(QStringLiteral("---"), this);
+    titleLabel->setTextFormat(Qt::PlainText);   // the code comes from the list's provider
     QFont font = titleLabel->font();
     font.setPointSize(16);
     font.setUnderline(true);

@@ -114,7 +114,8 @@ bool StockAddonScanner::isScanning() const
 
 void StockAddonScanner::showMessage(const QString& title, const QString& text)
 {
-    VorelStockMsgBox box(title, text, this);
+    // An add-on's name and what it threw are its own words: never markup.
+    VorelStockMsgBox box(title, plainRichText(text), this);
     box.exec();
 }
 

@@ -14,15 +14,25 @@ void fitToPage(QLabel* label)
 {
     // Reasons come from the network and the providers: never markup.
     label->setTextFormat(Qt::PlainText);
-    // One line high: a layout must not hand it the room of the page's tables.
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Its width is the page's, never the text's; its height is what the text
+    // needs at that width and no more, so the page's tables keep the rest.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setWordWrap(true);
 }
 
 void showStatus(QLabel* label, const QString& text)
 {
     label->setText(text);
-    label->setToolTip(text);
+    label->setToolTip(plainRichText(text));
     label->setVisible(!text.isEmpty());
+}
+
+QString plainRichText(const QString& text)
+{
+    if (text.isEmpty())
+        return QString();
+    // "<qt>" makes it rich text whatever follows; lines stay lines.
+    return QStringLiteral("<qt>%1</qt>").arg(text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")));
 }
 
 QString failureText(const QString& what, const QString& reason)

@@ -16,16 +16,24 @@ class QLabel;
 class QWidget;
 
 // A plain-text label for a page's status, hidden while it has nothing to say;
-// a long text is cut at the label's edge instead of widening the page, and
-// shows whole in the tool tip.
+// a long text wraps within the page's width instead of widening the page.
 QLabel* createStatusLabel(QWidget* parent);
 
-// Lets `label` (plain text) cut a long text at its edge instead of widening
-// its page; showStatus() puts the whole text into the tool tip.
+// Lets `label` (plain text) take the width its page gives and wrap a long
+// text there, a line higher for every line the text needs: a run that failed
+// in more than one way says every cause whole, in any font.
 void fitToPage(QLabel* label);
 
-// Shows `text` on `label`, or hides the label for an empty text.
+// Shows `text` on `label`, or hides the label for an empty text; the tool tip
+// shows it too, as it stands.
 void showStatus(QLabel* label, const QString& text);
+
+// Rich text that shows `text` as it stands. Tool tips and the message box
+// take whatever looks like markup for markup: a reason phrase, an error
+// string, a path or a name from outside goes through this first, so that
+// "<b>" or "<img src=…>" in it shows as those characters and loads nothing.
+// Empty for an empty text (no tool tip).
+QString plainRichText(const QString& text);
 
 // "<what>失败：<reason>", e.g. "龙虎榜下载失败：HTTP 500 Internal Server Error".
 QString failureText(const QString& what, const QString& reason);

@@ -6,6 +6,7 @@
 #include "datasource/httpget.h"
 #include "tests/datasource/klinefixtures.h"
 #include "tests/support/barbuilder.h"
+#include "tests/support/columnfit.h"
 #include "tests/support/failedanswers.h"
 #include "tests/support/filecontents.h"
 #include "tests/support/messagecatcher.h"
@@ -130,6 +131,8 @@ private slots:
     void historiesThatCannotBeStoredAreListedAndSaid();
     void silentServiceEndsTheScanEarly_data();
     void silentServiceEndsTheScanEarly();
+    void everyFailureAndTheExportShowWhole_data();
+    void everyFailureAndTheExportShowWhole();
     void finishedScanExportsTheListWhenAsked();
     void settingsDialogStoresTheExportSwitchOnConfirm();
     void shortOrSuspendedSeriesGetNoRow();
@@ -693,6 +696,39 @@ void StockScanWidgetTest::silentServiceEndsTheScanEarly()
                                             "3只股票下载失败，最近一次：")),
              qPrintable(hint));
     QCOMPARE(fileText("data/600001"), QStringLiteral("old history"));
+}
+
+void StockScanWidgetTest::everyFailureAndTheExportShowWhole_data()
+{
+    addFontSizeRows();
+}
+
+// A download refused, a history that cannot be kept and the exported list
+// show whole, as they stand, and the table keeps the most of the page.
+void StockScanWidgetTest::everyFailureAndTheExportShowWhole()
+{
+    QFETCH(int, pointSize);
+    FontOverride font(pointSize);
+    vorelApp()->stockPool.insert("600001", poolStock("600001", "N"));
+    vorelApp()->stockPool.insert("600002", poolStock("600002", "N"));
+    QVERIFY(QDir().mkpath("data/600001"));
+    server->serve("/appstock/app/fqkline/get", klinefixtures::storedHistoryService([](const QString& code) {
+        return code == "600002" ? failedAnswer("markup", historyOf(code)) : TestHttpServer::Reply::text(historyOf(code));
+    }));
+    vorelApp()->config.scanListExport = true;
+    setChinaNow(tradingDayAt(15, 0));
+    QScopedPointer<StockScanWidget> page(makePage());
+    page->show();
+    page->searchButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isScanning(), 5000);
+    vorelApp()->config.scanListExport = false;
+    QVERIFY(saveScreenshot(page.data(), "smartcomment-failures-" + failureTag()));
+    QLabel* hint = page->hintLabel;
+    QVERIFY2(hint->text().contains(QStringLiteral("最近一次：HTTP 500 <img src=\"/etc/x.png\"><b>x</b>；1只股票的历史数据保存失败"))
+                 && hint->text().contains(QStringLiteral("；结果已导出到")), qPrintable(hint->text()));
+    QCOMPARE(textAsShown(hint->toolTip()), hint->text());
+    QTRY_VERIFY(hint->isVisible() && showsWhole(hint));
+    QVERIFY(page->listView->height() > page->height() / 2);
 }
 
 void StockScanWidgetTest::finishedScanExportsTheListWhenAsked()

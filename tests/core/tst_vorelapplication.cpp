@@ -489,7 +489,8 @@ void PlainApplicationTest::pagesThatReadThePoolWorkWithoutOne()
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir workingFolder;
+    // A folder's name is the user's text: the notes that name it show "<b>" as it stands.
+    QTemporaryDir workingFolder(QDir::tempPath() + "/vorel<b>-XXXXXX");
     QDir::setCurrent(workingFolder.path());
     {
         // First, while no application object of the program was ever made.

@@ -347,11 +347,11 @@ private slots:
         QVERIFY(registry().loadAddon(library, VorelAddonHostImpl::instance()));
         registry().boundIndex = 1;
         MessageCatcher catcher;
-        QTest::ignoreMessage(QtWarningMsg, qPrintable("add-on unbound: " + library + ": std::runtime_error: check failed"));
+        QTest::ignoreMessage(QtWarningMsg, qPrintable("add-on unbound: " + library + ": std::runtime_error: <b>check</b> failed"));
         StockAddonScanner scanner;
         scanner.onSearch();
         QTRY_COMPARE(catcher.seen.size(), 1);
-        const QString failure = QStringLiteral("插件throwingcheckaddon.so出错，已停用：std::runtime_error: check failed");
+        const QString failure = QStringLiteral("插件throwingcheckaddon.so出错，已停用：std::runtime_error: <b>check</b> failed");
         QCOMPARE(catcher.seen.first(), QStringLiteral("错误|") + failure);
         auto* status = qobject_cast<QLabel*>(scanner.findChild<QStackedWidget*>()->currentWidget());
         QVERIFY(status);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QStringList>
 #include <QStyle>
 #include <QTableWidget>
@@ -68,4 +69,11 @@ inline QStringList cutTexts(const QTableWidget* table, const QList<int>& columns
             cut << "header " + item->text();
     }
     return cut;
+}
+
+// Whether `label` shows every line of its text.
+inline bool showsWhole(const QLabel* label)
+{
+    return label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                             : label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width();
 }

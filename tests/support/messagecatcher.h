@@ -9,9 +9,20 @@
 #include <QLabel>
 #include <QObject>
 #include <QStringList>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTimer>
 
-// Closes every message box that opens and remembers "title|text" of each.
+// What a user reads of `text` in a label of `format`, or in a tool tip: Qt
+// draws an automatic one that looks like markup as markup.
+inline QString textAsShown(const QString& text, Qt::TextFormat format = Qt::AutoText)
+{
+    const bool rich = format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text));
+    return rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+}
+
+// Closes every message box that opens and remembers "title|text" of each,
+// the text as the box shows it.
 class MessageCatcher : public QObject
 {
 public:
@@ -23,7 +34,7 @@ public:
                 return;
             QStringList texts;
             for (QLabel* label : box->findChildren<QLabel*>())
-                texts << label->text();
+                texts << textAsShown(label->text(), label->textFormat());
             seen << box->windowTitle() + "|" + texts.join(QString());
             box->done(0);
         });

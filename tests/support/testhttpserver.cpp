@@ -271,7 +271,8 @@ void TestHttpServer::readRequest(QTcpSocket* socket)
 
 void TestHttpServer::answer(QTcpSocket* socket, const Reply& reply)
 {
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' '
+        + (reply.reason.isEmpty() ? reasonPhrase(reply.status) : reply.reason) + "\r\n";
     head += "Content-Type: " + reply.contentType + "\r\n";
     for (auto it = reply.headers.constBegin(); it != reply.headers.constEnd(); ++it)
         head += it.key() + ": " + it.value() + "\r\n";

@@ -66,6 +66,7 @@ public:
     struct Reply
     {
         int status = 200;
+        QByteArray reason;   // the status line's phrase as it stands; the usual one when empty
         QByteArray contentType = "text/plain";   // sent as the Content-Type header as it stands
         QByteArray body;
         QMap<QByteArray, QByteArray> headers;   // further header lines, by name
