@@ -150,7 +150,11 @@ QString StockScanWidget::failedSoFar() const
 
 void StockScanWidget::showFailuresSoFar()
 {
-    progressBar->setFormat(withFailures(QStringLiteral("%p%"), failedSoFar()));
+    // The bar's one line holds the counts; the reasons, as long as a server
+    // makes them, are in its tool tip and in the status line at the end.
+    const QString counts = withFailures(failures.countText(QStringLiteral("只股票")), unstored.countText());
+    progressBar->setFormat(withFailures(QStringLiteral("%p%"), counts));
+    progressBar->setToolTip(plainRichText(failedSoFar()));
 }
 
 bool StockScanWidget::isCutShortBySilence() const

@@ -59,3 +59,8 @@ QString FailureTally::text(const QString& unit, int attempts) const
                    + (failures > names.size() ? QStringLiteral(" 等") : QString());
     return QStringLiteral("%1%2%3，最近一次：%4").arg(failures).arg(unit, outcome, lastReason);
 }
+
+QString FailureTally::countText(const QString& unit) const
+{
+    return failures == 0 ? QString() : QStringLiteral("%1%2%3").arg(failures).arg(unit, failed);
+}

@@ -35,6 +35,9 @@ public:
     // follow <failed>: "：600000、600004、600006", then " 等" when more failed
     // than are named.
     QString text(const QString& unit, int attempts = -1) const;
+    // "<count><unit><failed>" alone, short enough for a progress bar's line,
+    // or "" while nothing failed.
+    QString countText(const QString& unit) const;
 
 private:
     QString failed;

@@ -79,3 +79,8 @@ QString UnstoredHistories::text() const
 {
     return FailureTally::text(QStringLiteral("只股票"));
 }
+
+QString UnstoredHistories::countText() const
+{
+    return FailureTally::countText(QStringLiteral("只股票"));
+}

@@ -66,4 +66,6 @@ public:
     // "<count>只股票的历史数据保存失败，最近一次：<reason>", or "" while every
     // history was stored.
     QString text() const;
+    // "<count>只股票的历史数据保存失败", or "".
+    QString countText() const;
 };

@@ -271,7 +271,7 @@ StockScanWidget* StockScanWidgetTest::poolScan()
     QSignalSpy progress(page->progressBar, &QProgressBar::valueChanged);
     page->searchButton->click();
     poolScanStarted = page->isScanning() && !page->searchButton->isEnabled() && page->stack->currentIndex() == 1;
-    QTest::qWaitFor([page] { return !page->isScanning(); }, 30000);
+    (void)QTest::qWaitFor([page] { return !page->isScanning(); }, 30000);
     for (const QList<QVariant>& value : progress)
         poolScanProgress << value.at(0).toInt();
     poolScanAsked = requestedCodes;
@@ -672,8 +672,10 @@ void StockScanWidgetTest::silentServiceEndsTheScanEarly()
     QVERIFY(saveWhole("data/600001", "old history"));
     QScopedPointer<StockScanWidget> page(makePage());
     QStringList barTexts;   // at each request
+    QString barTip;
     server->serve("/appstock/app/fqkline/get", klinefixtures::storedHistoryService([&](const QString& code) {
         barTexts << page->progressBar->text();
+        barTip = page->progressBar->toolTip();
         Reply whole = answer == "status" ? failedAnswer(answer, historyOf(code)) : Reply::text(historyOf(code));
         whole.trickleMs = answer == "trickling" ? 5 : 0;
         const bool silent = answer == "stalled" || (answer == "now and then" && barTexts.size() % 3 != 0);
@@ -691,7 +693,8 @@ void StockScanWidgetTest::silentServiceEndsTheScanEarly()
         return;
     }
     QCOMPARE(server->requestCount(), 3);
-    QVERIFY2(barTexts.last().contains(QStringLiteral("%；2只股票下载失败，最近一次：")), qPrintable(barTexts.last()));
+    QVERIFY2(barTexts.last().endsWith(QStringLiteral("%；2只股票下载失败")), qPrintable(barTexts.last()));
+    QVERIFY2(barTip.contains(QStringLiteral("2只股票下载失败，最近一次：")), qPrintable(barTip));
     QVERIFY2(hint.startsWith(QStringLiteral("扫描已中止,连续3次下载超时,服务没有应答,共扫描3只股票,列出0只；"
                                             "3只股票下载失败，最近一次：")),
              qPrintable(hint));
