@@ -13,6 +13,7 @@
 #include "widgets/stocklistview.h"
 
 #include <QDebug>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QVBoxLayout>
@@ -45,7 +46,9 @@ StockTailWidget::StockTailWidget(QWidget* parent)
     layout->addWidget(label, 0);
 
     scanner = new StockTailScanner(this);
-    connect(list, &QTableWidget::cellClicked, this, &StockTailWidget::onClick);
+    // The chart shows the current row's minutes, however the row became current.
+    connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { onClick(current.row(), current.column()); });
     state = 0;
     ticks.start(kFirstTickMs);
 }

@@ -143,6 +143,7 @@ StockListView::StockListView(QWidget* parent)
             &StockListView::showStockHolderView);
     connect(this, &QWidget::customContextMenuRequested, this, &StockListView::showMenu);
     connect(this, &QTableWidget::cellClicked, this, &StockListView::onClick);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &StockListView::followCurrentRow);
 }
 
 StockListView::~StockListView() = default;
@@ -187,7 +188,18 @@ void StockListView::onClick(int r, int c)
     // selected it already).
     if (item(r, 0))
         selectRow(r);
-    onRowClicked(r, c);
+    // The press made the row current and it shows already.
+    if (r != shownRow) {
+        shownRow = r;
+        onRowClicked(r, c);
+    }
+}
+
+void StockListView::followCurrentRow(const QModelIndex& current)
+{
+    shownRow = current.row();
+    if (shownRow >= 0)
+        onRowClicked(shownRow, current.column());
 }
 
 void StockListView::onRowClicked(int, int)

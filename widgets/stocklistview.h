@@ -82,6 +82,9 @@ protected:
     QString codeAtRow(int row, bool allowSecondColumn) const;
 
 private:
+    // The current row changed, by a click, the keys or a right-click: what
+    // the view shows beside it (onRowClicked) follows.
+    void followCurrentRow(const QModelIndex& current);
     // Reads or fetches the profile of `code` and shows its page (简介 when
     // `description`, else 股东) while the request is still the latest one
     // and its stock's row the one selected: a request during another's wait,
@@ -97,6 +100,7 @@ private:
     void showProfile(const QString& stock, const QString& html, const QString& failure);
 
     bool sortingWasEnabled = false;
+    int shownRow = -1;   // the row onRowClicked last showed
 };
 
 // Call-auction picks: every cell numeric, rising red, falling green.

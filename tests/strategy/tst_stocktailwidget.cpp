@@ -370,6 +370,10 @@ void TestStockTailWidget::wholeRunShowsTheMinutesOfAClickedPick()
     QCOMPARE(page.chart->record.rows.size(), 20);
     QCOMPARE(page.chart->record.code, QString("600003"));
     page.onClick(99, 0);   // no such row
+    // a row reached by the keys shows its minutes as a clicked one does
+    page.list->setCurrentCell(row, 0);
+    QTest::keyClick(page.list, row == 0 ? Qt::Key_Down : Qt::Key_Up);
+    QCOMPARE(page.chart->record.code, QString("600001"));
 }
 
 // Finished for this program run: no later step asks for anything.

@@ -362,6 +362,10 @@ void StockListViewTest::strategyViewShowsTradesAndSendsTheirDate()
     QCOMPARE(spy.count(), 2);
     QCOMPARE(spy.at(0), (QList<QVariant>{"600001", "2017-03-01"}));
     QCOMPARE(spy.at(1), (QList<QVariant>{"600002", "2017-03-09"}));
+    // the arrow keys move what is shown along with the row
+    QTest::keyClick(view.data(), Qt::Key_Up);
+    QCOMPARE(spy.count(), 3);
+    QCOMPARE(spy.at(2).at(0), QVariant("600001"));
 }
 
 void StockListViewTest::numbersShowInPlainForm()
