@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/datafolders.h"
 #include "core/exportutils.h"
+#include "core/fileutils.h"
 #include "core/vorelapplication.h"
 #include "datasource/poolaccess.h"
 #include "widgets/settingsform.h"
@@ -166,9 +167,10 @@ void StockScanWidget::exportList()
 {
     const QString date = chinaNow().toString(QStringLiteral("yyyy-MM-dd"));
     const QString path = QString::fromLatin1(kOutputFolder) + date + QLatin1String(".csv");
-    const QString outcome = exportTableToCsvCreatingFolder(path, listView) ? QStringLiteral("结果已导出到%1")
-                                                                           : QStringLiteral("结果无法导出到%1");
-    showStatus(hintLabel, hintLabel->text() + QStringLiteral("；") + outcome.arg(path));
+    const QString outcome = exportTableToCsvCreatingFolder(path, listView)
+                                ? QStringLiteral("结果已导出到%1").arg(path)
+                                : QStringLiteral("结果无法导出到%1：%2").arg(path, saveFailureReason(path));
+    showStatus(hintLabel, hintLabel->text() + QStringLiteral("；") + outcome);
 }
 
 void StockScanWidget::timerEvent(QTimerEvent* event)

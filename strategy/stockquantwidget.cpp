@@ -3,6 +3,7 @@
 #include "analysis/historyscan.h"
 #include "core/clock.h"
 #include "core/exportutils.h"
+#include "core/fileutils.h"
 #include "core/vorelapplication.h"
 #include "datasource/storedhistory.h"
 #include "strategy/stockquantchecker.h"
@@ -206,7 +207,8 @@ void StockQuantCheckerWidget::finishRun()
         VorelStockMsgBox box(QStringLiteral("提示"), QStringLiteral("策略测试文档%1已生成请查阅").arg(path), this);
         box.exec();
     } else {
-        VorelStockMsgBox box(QStringLiteral("错误"), QStringLiteral("策略测试文档%1无法写入").arg(path), this);
+        VorelStockMsgBox box(QStringLiteral("错误"),
+                             QStringLiteral("策略测试文档%1无法写入：%2").arg(path, saveFailureReason(path)), this);
         box.exec();
     }
 }

@@ -271,7 +271,7 @@ private slots:
         StockQuantCheckerWidget tab(checker.get());
         tab.onSearch();
         QTRY_COMPARE(catcher.seen.size(), 1);
-        QCOMPARE(catcher.seen.first(), QStringLiteral("错误|策略测试文档output/hammer.csv无法写入"));
+        QCOMPARE(catcher.seen.first(), QStringLiteral("错误|策略测试文档output/hammer.csv无法写入：output/hammer.csv 是一个文件夹,不是文件"));
         QCOMPARE(tab.table()->rowCount(), 1);
     }
 
