@@ -157,7 +157,9 @@ void StockDownLoadDlg::timerEvent(QTimerEvent* event)
         QDialog::timerEvent(event);
         return;
     }
-    if (downloads.isEmpty() || urls.isEmpty()) {
+    // A service that has stopped answering would cost the time limit of
+    // every stock left, with nothing to press meanwhile.
+    if (downloads.isEmpty() || urls.isEmpty() || failures.serviceSilent()) {
         finish();
         return;
     }
@@ -187,11 +189,15 @@ void StockDownLoadDlg::finish()
     // The bar and the lead words tell what was stored, not how far the run
     // went: a run whose every download failed updated nothing.
     const int codeCount = total - 1;
-    const int stored = codeCount - failures.count() - unstored.count();
+    const int asked = codeCount - downloads.remaining();
+    const int stored = asked - failures.count() - unstored.count();
     const QString failed = withFailures(failures.text(QStringLiteral("只股票"), codeCount), unstored.text());
-    sayWhatFailed(this, label,
-                  stored == 0 ? failureText(QStringLiteral("更新"), failed)
-                              : withFailures(QStringLiteral("更新完毕"), failed));
+    if (asked < codeCount)
+        sayWhatFailed(this, label, withFailures(QStringLiteral("更新已中止,") + failures.silenceText(), failed));
+    else
+        sayWhatFailed(this, label,
+                      stored == 0 ? failureText(QStringLiteral("更新"), failed)
+                                  : withFailures(QStringLiteral("更新完毕"), failed));
     progress->setValue(progressPercent(stored, codeCount));
     // Nothing runs any more: the user may read the label and close.
     setEnabled(true);

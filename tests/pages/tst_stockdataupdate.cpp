@@ -2,6 +2,7 @@
 
 #include "core/fileutils.h"
 #include "core/vorelapplication.h"
+#include "datasource/httpget.h"
 #include "datasource/webinterface.h"
 #include "tests/support/barbuilder.h"
 #include "tests/support/failedanswers.h"
@@ -272,6 +273,25 @@ private slots:
         QCOMPARE(catcher.seen.size(), 1);
         QVERIFY(catcher.seen.first().startsWith(QStringLiteral("错误|")));
         QCOMPARE(vorelApp()->stockPool.keys(), QStringList{"000001"});
+    }
+
+    // A service that takes the requests and answers none ends the run after
+    // three of them, not after the time limit of every stock.
+    void silentServiceEndsTheRunEarly()
+    {
+        TestHttpServer server;
+        HostOverride hosts(server);
+        server.serve("/akdaily/", TestHttpServer::Reply::stalled());
+        setRequestTimeout(200);
+        StockDownLoadDlg dialog({"600001", "600002", "600003", "600004", "600005"});
+        dialog.tickInterval = 10;
+        dialog.show();
+        QTRY_VERIFY(dialog.isEnabled());
+        setRequestTimeout(30000);
+        QCOMPARE(server.requestCount(), 3);
+        QVERIFY2(dialog.findChild<QLabel*>()->text().startsWith(
+                     QStringLiteral("更新已中止,连续3次下载超时,服务没有应答；3只股票下载失败：600005、600004、600003")),
+                 qPrintable(dialog.findChild<QLabel*>()->text()));
     }
 
     void cancelCloses()
