@@ -41,10 +41,8 @@ QProgressBar* buildLayout(QDialog* dialog, const QString& text, QLabel** label, 
     dialog->setWindowTitle(QStringLiteral("数据更新"));
     auto* layout = new QVBoxLayout(dialog);
     *label = new QLabel(text, dialog);
-    // It says what failed at the end of a run, reasons from the network
-    // among it: plain text, wrapped within the dialog.
-    (*label)->setTextFormat(Qt::PlainText);
-    (*label)->setWordWrap(true);
+    // It says what failed at the end of a run, wrapped within the dialog.
+    fitToPage(*label);
     layout->addWidget(*label);
     auto* line = new QFrame(dialog);
     line->setFrameShape(QFrame::HLine);
